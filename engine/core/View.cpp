@@ -1,0 +1,10 @@
+#include "engine/core/View.h"
+
+namespace engine {
+
+View* View::getShared() {
+  static View view;
+  return &view;
+}
+
+}  // namespace engine
