@@ -1,0 +1,14 @@
+#include "engine/actions/CallFuncN.h"
+
+namespace engine {
+
+Ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> callback) {
+  return make<CallFuncN>(std::move(callback));
+}
+
+void CallFuncN::update(float) {
+  Ptr<CallFuncN> keepAlive(this);
+  if (callback_) callback_(target_);
+}
+
+}  // namespace engine

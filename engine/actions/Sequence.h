@@ -1,0 +1,46 @@
+// Sequence: runs finite actions one after another.
+//
+// Its duration is the sum of its parts. Time is handed on across part boundaries: when a part
+// finishes in the middle of a frame, the rest of that frame's time goes to the next part, so
+// 0.5 s + 0.5 s ends exactly at 1.0 s however the frames fall, and instant parts that come
+// due in the same frame run in their order. Each part starts (captures its start state) only
+// when its turn comes and is stopped when it finishes.
+//
+// When a part's callback stops the sequence (or its node), the remaining parts do not run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+class Sequence : public ActionInterval {
+ public:
+  // Null entries are left out with a log line.
+  static Ptr<Sequence> create(std::initializer_list<FiniteTimeAction*> actions);
+  explicit Sequence(std::initializer_list<FiniteTimeAction*> actions);
+
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  bool isDone() const override { return current_ >= actions_.size(); }
+  void step(float dt) override;
+  // Driven by a fraction (inside an ease): runs the parts up to fraction × duration.
+  void update(float t) override;
+
+  size_t getActionCount() const { return actions_.size(); }
+
+ private:
+  // Hands `dt` seconds to the parts, moving on to the next part whenever one finishes.
+  void advance(float dt);
+
+  std::vector<Ptr<FiniteTimeAction>> actions_;
+  size_t current_ = 0;
+  bool currentStarted_ = false;
+  float fed_ = 0;  // seconds handed to the parts since the start
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/actions/Spawn.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+Ptr<Spawn> Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+  return make<Spawn>(actions);
+}
+
+Spawn::Spawn(std::initializer_list<FiniteTimeAction*> actions) {
+  float longest = 0;
+  for (FiniteTimeAction* action : actions) {
+    if (!action) {
+      log("[Spawn::create] null action left out");
+      continue;
+    }
+    actions_.emplace_back(action);
+    longest = std::max(longest, action->getDuration());
+  }
+  duration_ = longest;
+  partRunning_.assign(actions_.size(), 0);
+}
+
+void Spawn::startWithTarget(Node* target) {
+  for (size_t i = 0; i < actions_.size(); ++i)
+    if (partRunning_[i]) actions_[i]->stop();
+  ActionInterval::startWithTarget(target);
+  fed_ = 0;
+  for (size_t i = 0; i < actions_.size(); ++i) {
+    actions_[i]->startWithTarget(target);
+    partRunning_[i] = 1;
+  }
+  running_ = actions_.size();
+}
+
+void Spawn::stop() {
+  for (size_t i = 0; i < actions_.size(); ++i) {
+    if (partRunning_[i]) actions_[i]->stop();
+    partRunning_[i] = 0;
+  }
+  running_ = 0;
+  ActionInterval::stop();
+}
+
+void Spawn::step(float dt) {
+  if (!target_) return;
+  elapsed_ += dt;
+  advance(dt);
+}
+
+void Spawn::update(float t) {
+  if (!target_) return;
+  if (t >= 1) {
+    advance(std::numeric_limits<float>::max());
+    return;
+  }
+  if (!(duration_ < std::numeric_limits<float>::infinity())) return;
+  const float wanted = t * duration_;
+  if (wanted < fed_) startWithTarget(target_);
+  advance(wanted - fed_);
+}
+
+void Spawn::advance(float dt) {
+  Ptr<Spawn> keepAlive(this);  // a part's callback may drop the last owner
+  fed_ += dt;
+  for (size_t i = 0; i < actions_.size(); ++i) {
+    if (!partRunning_[i]) continue;
+    FiniteTimeAction* part = actions_[i];
+    part->step(dt);
+    if (!target_) return;  // stopped from inside the part
+    if (part->isDone()) {
+      part->stop();
+      partRunning_[i] = 0;
+      --running_;
+    }
+  }
+}
+
+}  // namespace engine
