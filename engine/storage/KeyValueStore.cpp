@@ -14,10 +14,6 @@
 
 #include "engine/base/Log.h"
 
-#if __has_include("engine/resources/Files.h")
-#include "engine/resources/Files.h"
-#define ZB_STORE_HAS_FILES 1
-#endif
 
 namespace engine {
 namespace {
@@ -352,11 +348,7 @@ std::unique_ptr<KeyValueStore>& instanceSlot() {
 }
 
 std::string writableDirectory() {
-#ifdef ZB_STORE_HAS_FILES
-  std::string dir = Files::getInstance()->getWritablePath();
-#else
   std::string dir;
-#endif
   return dir.empty() ? std::string(".") : dir;
 }
 
