@@ -1,0 +1,175 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+namespace {
+
+// Holds a counted target for the length of a call, so that a node removed from its parent by its
+// own action lives until the action's step has returned. A target nobody owns yet is left alone.
+class KeepAlive {
+ public:
+  explicit KeepAlive(Ref* ref) : ref_(ref && ref->referenceCount() > 0 ? ref : nullptr) {
+    if (ref_) ref_->retain();
+  }
+  ~KeepAlive() {
+    if (ref_) ref_->release();
+  }
+  KeepAlive(const KeepAlive&) = delete;
+  KeepAlive& operator=(const KeepAlive&) = delete;
+
+ private:
+  Ref* ref_;
+};
+
+}  // namespace
+
+ActionManager::~ActionManager() {
+  std::vector<Entry> entries = std::move(entries_);
+  std::vector<Entry> pending = std::move(pending_);
+  entries_.clear();
+  pending_.clear();
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+  if (!action || !target) return;
+  for (const std::vector<Entry>* list : {&entries_, &pending_})
+    for (const Entry& e : *list)
+      if (!e.dead && e.action.get() == action) {
+        log("[ActionManager::addAction] action already running; ignored");
+        return;
+      }
+  Entry e;
+  e.action = action;  // owned from here on, before startWithTarget can run any code
+  e.target = target;
+  e.paused = paused || isTargetPaused(target);
+  action->startWithTarget(target);
+  (updating_ ? pending_ : entries_).push_back(std::move(e));
+}
+
+void ActionManager::markDead(Entry& e) {
+  if (e.dead) return;
+  e.dead = true;
+  hasDead_ = true;
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+  for (Entry& e : entries_)
+    if (e.target == target) markDead(e);
+  for (Entry& e : pending_)
+    if (e.target == target) markDead(e);
+  std::erase(pausedTargets_, target);
+  purge();
+}
+
+void ActionManager::removeAllActions() {
+  for (Entry& e : entries_) markDead(e);
+  for (Entry& e : pending_) markDead(e);
+  pausedTargets_.clear();
+  purge();
+}
+
+void ActionManager::removeAction(Action* action) {
+  if (!action) return;
+  for (std::vector<Entry>* list : {&entries_, &pending_})
+    for (Entry& e : *list)
+      if (!e.dead && e.action.get() == action) {
+        markDead(e);
+        purge();
+        return;
+      }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+  for (std::vector<Entry>* list : {&entries_, &pending_})
+    for (Entry& e : *list)
+      if (!e.dead && e.target == target && e.action->getTag() == tag) {
+        markDead(e);
+        purge();
+        return;
+      }
+}
+
+Action* ActionManager::getActionByTag(int tag, Node* target) const {
+  for (const std::vector<Entry>* list : {&entries_, &pending_})
+    for (const Entry& e : *list)
+      if (!e.dead && e.target == target && e.action->getTag() == tag) return e.action.get();
+  return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(Node* target) const {
+  size_t n = 0;
+  for (const std::vector<Entry>* list : {&entries_, &pending_})
+    for (const Entry& e : *list)
+      if (!e.dead && e.target == target) ++n;
+  return n;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+  if (!isTargetPaused(target)) pausedTargets_.push_back(target);
+  for (Entry& e : entries_)
+    if (e.target == target) e.paused = true;
+  for (Entry& e : pending_)
+    if (e.target == target) e.paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+  std::erase(pausedTargets_, target);
+  for (Entry& e : entries_)
+    if (e.target == target) e.paused = false;
+  for (Entry& e : pending_)
+    if (e.target == target) e.paused = false;
+}
+
+bool ActionManager::isTargetPaused(Node* target) const {
+  return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
+}
+
+void ActionManager::update(float dt) {
+  if (updating_) return;
+  updating_ = true;
+  // entries_ does not grow while actions step (additions wait in pending_) and dead entries are
+  // only dropped after the loop, so every action stays alive through its own step.
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Entry& e = entries_[i];
+    if (e.dead || e.paused) continue;
+    Action* action = e.action.get();
+    KeepAlive keep(e.target);
+    action->step(dt);
+    if (!e.dead && action->isDone()) {
+      action->stop();
+      markDead(e);
+    }
+  }
+  updating_ = false;
+
+  if (!pending_.empty()) {
+    for (Entry& e : pending_) entries_.push_back(std::move(e));
+    pending_.clear();
+  }
+  purge();
+}
+
+void ActionManager::purge() {
+  if (!hasDead_ || updating_ || purging_) return;
+  purging_ = true;
+  while (hasDead_) {
+    hasDead_ = false;
+    for (std::vector<Entry>* list : {&entries_, &pending_}) {
+      for (Entry& e : *list)
+        if (e.dead) doomed_.push_back(std::move(e.action));
+      std::erase_if(*list, [](const Entry& e) { return e.dead; });
+    }
+    // Releasing an action can release nodes it holds, whose destructors remove their own
+    // actions: the lists are consistent by now and the loop picks up what they mark.
+    for (Ptr<Action>& a : doomed_) a.reset();
+    doomed_.clear();
+  }
+  purging_ = false;
+}
+
+}  // namespace engine

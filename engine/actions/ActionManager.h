@@ -1,0 +1,65 @@
+// ActionManager: runs every action of every node, once a frame.
+//
+// It owns the running actions (the node only names them). Each update steps every action that is
+// not paused, in the order the actions were added; an action that reports isDone() is stopped and
+// dropped. Adding, removing or pausing actions and destroying nodes are safe from inside an
+// action (a call back in a sequence): an action added during the update first steps in the next
+// one, a removed action is not stepped again, and a target is kept alive while its action steps.
+// A steady frame allocates nothing.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Ptr.h"
+
+namespace engine {
+
+class Node;
+
+class ActionManager {
+ public:
+  ActionManager() = default;
+  ActionManager(const ActionManager&) = delete;
+  ActionManager& operator=(const ActionManager&) = delete;
+  ~ActionManager();
+
+  // Starts `action` on `target` (startWithTarget). An action that is already running is ignored.
+  // It starts paused when `paused` is set or the target is paused.
+  void addAction(Action* action, Node* target, bool paused);
+  void removeAllActionsFromTarget(Node* target);
+  void removeAllActions();
+  void removeAction(Action* action);
+  // Removes the first running action of `target` with the tag.
+  void removeActionByTag(int tag, Node* target);
+  Action* getActionByTag(int tag, Node* target) const;
+  size_t getNumberOfRunningActionsInTarget(Node* target) const;
+
+  void pauseTarget(Node* target);
+  void resumeTarget(Node* target);
+  bool isTargetPaused(Node* target) const;
+
+  void update(float dt);
+
+ private:
+  struct Entry {
+    Ptr<Action> action;
+    Node* target = nullptr;
+    bool paused = false;
+    bool dead = false;
+  };
+
+  void markDead(Entry& e);
+  void purge();
+
+  std::vector<Entry> entries_;
+  std::vector<Entry> pending_;  // added during an update
+  std::vector<Ptr<Action>> doomed_;
+  std::vector<const Node*> pausedTargets_;
+  bool updating_ = false;
+  bool purging_ = false;
+  bool hasDead_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include "engine/core/Director.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+// Until a real renderer is set, frames are visited but nothing is drawn.
+class NoRenderer final : public Renderer {
+ public:
+  void render(const RenderQueue& queue, const Size& viewSize, const Color4F& clear) override {
+    (void)queue, (void)viewSize, (void)clear;
+  }
+  RenderStats lastFrameStats() const override { return {}; }
+};
+
+constexpr Size kDefaultWinSize{480, 320};
+
+}  // namespace
+
+Director* Director::getInstance() {
+  // Never destroyed: nodes held by other process-wide objects unschedule themselves through it
+  // until the very end of the process.
+  static Director* instance = new Director();
+  return instance;
+}
+
+Director::Director()
+    : defaultRenderer_(std::make_shared<NoRenderer>()), renderer_(defaultRenderer_) {}
+
+void Director::runWithScene(Scene* scene) {
+  if (!scene) return;
+  if (running_ || hasNext_) {
+    log("[Director::runWithScene] a scene is already running; replacing it");
+    replaceScene(scene);
+    return;
+  }
+  running_ = scene;
+  scene->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (!scene) return;
+  // A later request in the same frame wins; the earlier one never enters.
+  next_ = scene;
+  hasNext_ = true;
+}
+
+void Director::applyPendingScene() {
+  if (!hasNext_) return;
+  Ptr<Scene> next = std::move(next_);
+  hasNext_ = false;
+  if (next == running_) return;
+  Ptr<Scene> old = std::move(running_);
+  if (old) {
+    if (old->isRunning()) old->onExit();
+    old->cleanup();
+    old.reset();  // destroyed here unless somebody else holds it
+  }
+  running_ = next;
+  next->onEnter();
+}
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() {
+  paused_ = false;
+  clockStarted_ = false;  // the time spent paused is not one long frame
+}
+
+void Director::end() {
+  ended_ = true;
+  if (stepping_) {
+    endRequested_ = true;
+  } else {
+    dropScenes();
+  }
+}
+
+void Director::dropScenes() {
+  next_.reset();
+  hasNext_ = false;
+  Ptr<Scene> old = std::move(running_);
+  if (old) {
+    if (old->isRunning()) old->onExit();
+    old->cleanup();
+  }
+}
+
+void Director::stepFrame(float dt) {
+  if (ended_ || stepping_) return;
+  stepping_ = true;
+  const float scaled = paused_ ? 0.0f : dt * timeScale_;
+  if (!paused_) {
+    actionManager_.update(scaled);
+    scheduler_.update(scaled);
+  }
+  applyPendingScene();
+
+  renderQueue_.clear();
+  if (running_) running_->visit(renderQueue_, AffineTransform::identity(), 255);
+  renderer_->render(renderQueue_, winSize_, clearColor_);
+  ++totalFrames_;
+  stepping_ = false;
+
+  if (endRequested_) {
+    endRequested_ = false;
+    dropScenes();
+  }
+}
+
+void Director::mainLoop() {
+  const auto now = std::chrono::steady_clock::now();
+  float dt = static_cast<float>(animationInterval_);
+  if (clockStarted_) dt = std::chrono::duration<float>(now - lastFrame_).count();
+  // A stall (a breakpoint, the app in the background) must not become one giant step.
+  if (dt < 0 || dt > 0.25f) dt = static_cast<float>(animationInterval_);
+  lastFrame_ = now;
+  clockStarted_ = true;
+  stepFrame(dt);
+}
+
+void Director::setRenderer(std::shared_ptr<Renderer> renderer) {
+  renderer_ = renderer ? std::move(renderer) : defaultRenderer_;
+}
+
+Vec2 Director::convertToEngine(const Vec2& viewPoint) const {
+  return {viewPoint.x, winSize_.height - viewPoint.y};
+}
+
+void Director::handleTouchBegan(int id, const Vec2& viewPoint) {
+  if (!ended_) touchDispatcher_.touchBegan(id, convertToEngine(viewPoint));
+}
+
+void Director::handleTouchMoved(int id, const Vec2& viewPoint) {
+  if (!ended_) touchDispatcher_.touchMoved(id, convertToEngine(viewPoint));
+}
+
+void Director::handleTouchEnded(int id, const Vec2& viewPoint) {
+  if (!ended_) touchDispatcher_.touchEnded(id, convertToEngine(viewPoint));
+}
+
+void Director::handleTouchCancelled(int id, const Vec2& viewPoint) {
+  if (!ended_) touchDispatcher_.touchCancelled(id, convertToEngine(viewPoint));
+}
+
+void Director::collectKeypadLayers(Node* node) {
+  if (auto* layer = dynamic_cast<Layer*>(node); layer && layer->isKeypadEnabled())
+    keypadLayers_.emplace_back(layer);
+  node->sortAllChildren();
+  for (const Ptr<Node>& child : node->getChildren()) collectKeypadLayers(child.get());
+}
+
+void Director::handleBackKey() {
+  if (!running_ || ended_ || !keypadLayers_.empty()) return;  // not re-entered from a handler
+  collectKeypadLayers(running_.get());
+  // The layers are held for the walk: a handler may remove itself or others, or replace the
+  // scene; a layer that has left the scene or turned the key off by its turn is skipped.
+  for (const Ptr<Layer>& layer : keypadLayers_)
+    if (layer->isRunning() && layer->isKeypadEnabled() && layer->getScene() == running_.get())
+      layer->keyBackClicked();
+  std::vector<Ptr<Layer>> held;
+  held.swap(keypadLayers_);
+}
+
+void Director::reset() {
+  dropScenes();
+  actionManager_.removeAllActions();
+  scheduler_.unscheduleAll();
+  touchDispatcher_.removeAllDelegates();
+  touchDispatcher_.forgetTouches();
+  winSize_ = kDefaultWinSize;
+  paused_ = false;
+  ended_ = false;
+  endRequested_ = false;
+  timeScale_ = 1;
+  animationInterval_ = 1.0 / 60.0;
+  totalFrames_ = 0;
+  renderer_ = defaultRenderer_;
+  renderQueue_.clear();
+  clearColor_ = Color4F{0, 0, 0, 1};
+  clockStarted_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+// Director: the one object that runs the game's frames.
+//
+// It holds the running scene, the scheduler, the action manager and the touch dispatcher, and
+// steps one frame at a time (stepFrame), in this order:
+//   1. dt × global time scale (0 while the director is paused)
+//   2. the action manager updates every running action
+//   3. the scheduler runs per-frame updates and interval callbacks, in the order scheduled
+//   4. a pending scene replacement takes effect: the old scene exits, is cleaned up and released
+//      (destroyed unless somebody else holds it); then the new scene enters
+//   5. the running scene is visited into the render queue and the renderer draws it
+// A paused director advances no actions or schedules but still replaces scenes and draws.
+// Host input arrives in view coordinates (origin top-left) and is turned into engine coordinates
+// (origin bottom-left, y up) before dispatch. The frame clock (mainLoop) is the only place that
+// reads the wall clock; tests call stepFrame with an explicit dt.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ptr.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Scene;
+class Layer;
+class Node;
+
+class Director {
+ public:
+  static Director* getInstance();
+
+  void setWinSize(const Size& size) { winSize_ = size; }
+  const Size& getWinSize() const { return winSize_; }
+
+  // The first scene enters at once; with a scene already running this is a replaceScene.
+  void runWithScene(Scene* scene);
+  // Takes effect at the end of the current (or next) frame step.
+  void replaceScene(Scene* scene);
+  Scene* getRunningScene() const { return running_.get(); }
+
+  void pause();
+  void resume();
+  bool isPaused() const { return paused_; }
+
+  void setTimeScale(float scale) { timeScale_ = scale; }
+  float getTimeScale() const { return timeScale_; }
+
+  void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+  double getAnimationInterval() const { return animationInterval_; }
+
+  // Stops the game: the running scene exits and is released at the end of the current frame step
+  // (at once outside one); later frames do nothing.
+  void end();
+  bool isEnded() const { return ended_; }
+
+  void stepFrame(float dt);
+  // Steps one frame with the wall-clock time since the previous call (the hosts' frame loop).
+  void mainLoop();
+
+  Scheduler* getScheduler() { return &scheduler_; }
+  ActionManager* getActionManager() { return &actionManager_; }
+  TouchDispatcher* getTouchDispatcher() { return &touchDispatcher_; }
+
+  // Null restores the default renderer, which draws nothing.
+  void setRenderer(std::shared_ptr<Renderer> renderer);
+  Renderer* getRenderer() const { return renderer_.get(); }
+  const RenderQueue& getRenderQueue() const { return renderQueue_; }
+  void setClearColor(const Color4F& color) { clearColor_ = color; }
+  const Color4F& getClearColor() const { return clearColor_; }
+
+  unsigned getTotalFrames() const { return totalFrames_; }
+
+  void handleTouchBegan(int id, const Vec2& viewPoint);
+  void handleTouchMoved(int id, const Vec2& viewPoint);
+  void handleTouchEnded(int id, const Vec2& viewPoint);
+  void handleTouchCancelled(int id, const Vec2& viewPoint);
+  Vec2 convertToEngine(const Vec2& viewPoint) const;
+  // Hands the back key to every layer of the running scene that enabled it, in draw order.
+  void handleBackKey();
+
+  // Drops the scenes, every schedule, action and touch handler, and restores the defaults
+  // (window 480 × 320, time scale 1, not paused, default renderer).
+  void reset();
+
+ private:
+  Director();
+  void dropScenes();
+  void applyPendingScene();
+  void collectKeypadLayers(Node* node);
+
+  Size winSize_{480, 320};
+  Ptr<Scene> running_;
+  Ptr<Scene> next_;
+  bool hasNext_ = false;
+  bool paused_ = false;
+  bool ended_ = false;
+  bool endRequested_ = false;
+  bool stepping_ = false;
+  float timeScale_ = 1;
+  double animationInterval_ = 1.0 / 60.0;
+  unsigned totalFrames_ = 0;
+
+  Scheduler scheduler_;
+  ActionManager actionManager_;
+  TouchDispatcher touchDispatcher_;
+  std::shared_ptr<Renderer> defaultRenderer_;
+  std::shared_ptr<Renderer> renderer_;
+  RenderQueue renderQueue_;
+  Color4F clearColor_{0, 0, 0, 1};
+  std::vector<Ptr<Layer>> keypadLayers_;
+
+  std::chrono::steady_clock::time_point lastFrame_{};
+  bool clockStarted_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,206 @@
+#include "engine/core/TouchDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+namespace {
+
+// A handler that is also a counted object (a layer, a menu) stays alive until its own touch
+// handler returns, even when the handler removes it from the scene.
+class KeepAlive {
+ public:
+  explicit KeepAlive(TouchDelegate* delegate) {
+    Ref* ref = dynamic_cast<Ref*>(delegate);
+    ref_ = ref && ref->referenceCount() > 0 ? ref : nullptr;
+    if (ref_) ref_->retain();
+  }
+  ~KeepAlive() {
+    if (ref_) ref_->release();
+  }
+  KeepAlive(const KeepAlive&) = delete;
+  KeepAlive& operator=(const KeepAlive&) = delete;
+
+ private:
+  Ref* ref_;
+};
+
+bool hasClaimed(const std::vector<int>& claimed, int id) {
+  return std::find(claimed.begin(), claimed.end(), id) != claimed.end();
+}
+
+}  // namespace
+
+TouchDispatcher::Handler* TouchDispatcher::find(TouchDelegate* delegate) {
+  for (Handler& h : handlers_)
+    if (!h.removed && h.delegate == delegate) return &h;
+  for (Handler& h : pending_)
+    if (!h.removed && h.delegate == delegate) return &h;
+  return nullptr;
+}
+
+const TouchDispatcher::Handler* TouchDispatcher::find(TouchDelegate* delegate) const {
+  return const_cast<TouchDispatcher*>(this)->find(delegate);
+}
+
+void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallows) {
+  if (!delegate) return;
+  if (Handler* h = find(delegate)) {
+    h->swallows = swallows;
+    if (h->priority != priority) {
+      h->priority = priority;
+      needsSort_ = true;
+      if (!dispatching_) sortHandlers();
+    }
+    return;
+  }
+  Handler h;
+  h.delegate = delegate;
+  h.priority = priority;
+  h.swallows = swallows;
+  h.order = nextOrder_++;
+  if (dispatching_) {
+    pending_.push_back(std::move(h));
+  } else {
+    handlers_.push_back(std::move(h));
+    sortHandlers();
+  }
+}
+
+void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
+  if (Handler* h = find(delegate)) {
+    h->removed = true;
+    hasRemoved_ = true;
+  }
+  if (!dispatching_) finishDispatch();
+}
+
+void TouchDispatcher::removeAllDelegates() {
+  for (Handler& h : handlers_) h.removed = true;
+  for (Handler& h : pending_) h.removed = true;
+  hasRemoved_ = true;
+  if (!dispatching_) finishDispatch();
+}
+
+void TouchDispatcher::setPriority(TouchDelegate* delegate, int priority) {
+  Handler* h = find(delegate);
+  if (!h || h->priority == priority) return;
+  h->priority = priority;
+  needsSort_ = true;
+  if (!dispatching_) sortHandlers();
+}
+
+void TouchDispatcher::setSwallowsTouches(TouchDelegate* delegate, bool swallows) {
+  if (Handler* h = find(delegate)) h->swallows = swallows;
+}
+
+bool TouchDispatcher::isRegistered(TouchDelegate* delegate) const { return find(delegate) != nullptr; }
+
+size_t TouchDispatcher::delegateCount() const {
+  size_t n = 0;
+  for (const Handler& h : handlers_) n += h.removed ? 0 : 1;
+  for (const Handler& h : pending_) n += h.removed ? 0 : 1;
+  return n;
+}
+
+void TouchDispatcher::sortHandlers() {
+  std::sort(handlers_.begin(), handlers_.end(), [](const Handler& a, const Handler& b) {
+    return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+  });
+  needsSort_ = false;
+}
+
+void TouchDispatcher::finishDispatch() {
+  if (hasRemoved_) {
+    std::erase_if(handlers_, [](const Handler& h) { return h.removed; });
+    std::erase_if(pending_, [](const Handler& h) { return h.removed; });
+    hasRemoved_ = false;
+  }
+  if (!pending_.empty()) {
+    for (Handler& h : pending_) handlers_.push_back(std::move(h));
+    pending_.clear();
+    needsSort_ = true;
+  }
+  if (needsSort_) sortHandlers();
+}
+
+Touch* TouchDispatcher::findTouch(int id) {
+  for (const std::unique_ptr<Touch>& t : touches_)
+    if (t->getId() == id) return t.get();
+  return nullptr;
+}
+
+void TouchDispatcher::forgetTouches() {
+  touches_.clear();
+  for (Handler& h : handlers_) h.claimed.clear();
+  for (Handler& h : pending_) h.claimed.clear();
+}
+
+void TouchDispatcher::touchBegan(int id, const Vec2& location) {
+  // A begin for an id still in flight means its end was lost: the old claims no longer hold.
+  std::erase_if(touches_, [id](const std::unique_ptr<Touch>& t) { return t->getId() == id; });
+  for (Handler& h : handlers_) std::erase(h.claimed, id);
+  touches_.push_back(std::make_unique<Touch>(id, location));
+  Touch* touch = touches_.back().get();
+
+  ++dispatching_;
+  // handlers_ does not change size during a dispatch (additions wait in pending_).
+  for (size_t i = 0; i < handlers_.size(); ++i) {
+    if (handlers_[i].removed) continue;
+    TouchDelegate* delegate = handlers_[i].delegate;
+    bool claimed;
+    {
+      KeepAlive keep(delegate);
+      claimed = delegate->onTouchBegan(touch);
+    }
+    Handler& h = handlers_[i];
+    if (!claimed || h.removed) continue;
+    h.claimed.push_back(id);
+    if (h.swallows) break;
+  }
+  --dispatching_;
+  if (!dispatching_) finishDispatch();
+}
+
+void TouchDispatcher::forward(int id, const Vec2& location, Phase phase) {
+  Touch* touch = findTouch(id);
+  if (!touch) return;  // never began (or was forgotten)
+  touch->moveTo(location);
+  // An ended touch leaves the list now but lives until its handlers have seen the end.
+  std::unique_ptr<Touch> finished;
+  if (phase != Phase::Moved) {
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [touch](const std::unique_ptr<Touch>& t) { return t.get() == touch; });
+    finished = std::move(*it);
+    touches_.erase(it);
+  }
+
+  ++dispatching_;
+  for (size_t i = 0; i < handlers_.size(); ++i) {
+    Handler& h = handlers_[i];
+    if (h.removed || !hasClaimed(h.claimed, id)) continue;
+    const bool swallows = h.swallows;
+    if (phase != Phase::Moved) std::erase(h.claimed, id);
+    TouchDelegate* delegate = h.delegate;
+    {
+      KeepAlive keep(delegate);
+      switch (phase) {
+        case Phase::Moved: delegate->onTouchMoved(touch); break;
+        case Phase::Ended: delegate->onTouchEnded(touch); break;
+        case Phase::Cancelled: delegate->onTouchCancelled(touch); break;
+      }
+    }
+    if (swallows) break;
+  }
+  --dispatching_;
+  if (!dispatching_) finishDispatch();
+}
+
+void TouchDispatcher::touchMoved(int id, const Vec2& location) { forward(id, location, Phase::Moved); }
+void TouchDispatcher::touchEnded(int id, const Vec2& location) { forward(id, location, Phase::Ended); }
+void TouchDispatcher::touchCancelled(int id, const Vec2& location) {
+  forward(id, location, Phase::Cancelled);
+}
+
+}  // namespace engine

@@ -1,0 +1,349 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+const std::string kUpdateKey = "Node::update";
+
+Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
+
+// Wraps a node's schedule callback so that the node outlives its own callback even when the
+// callback removes it from the tree (the scheduler itself never owns targets).
+ScheduleCallback keepingAlive(Node* node, ScheduleCallback callback) {
+  return [node, callback = std::move(callback)](float dt) {
+    const bool keep = node->referenceCount() > 0;
+    if (keep) node->retain();
+    callback(dt);
+    if (keep) node->release();
+  };
+}
+
+// Children visited from a copy, so that callbacks changing the tree (a child's onExit removing a
+// sibling) never invalidate the walk. Only enter, exit and clean-up use it, never a steady frame.
+std::vector<Ptr<Node>> snapshot(const std::vector<Ptr<Node>>& children) { return children; }
+
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+  // Whatever still refers to this node by address forgets it now.
+  Director* director = Director::getInstance();
+  director->getActionManager()->removeAllActionsFromTarget(this);
+  director->getScheduler()->unscheduleAllForTarget(this);
+  NotificationCenter::getInstance()->removeAllObservers(this);
+  for (const Ptr<Node>& child : children_) child->parent_ = nullptr;
+}
+
+// --- placement ---------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) {
+  position_ = position;
+  onTransformChanged();
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+  anchor_ = anchor;
+  onTransformChanged();
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+  return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+  ignoreAnchor_ = ignore;
+  onTransformChanged();
+}
+
+void Node::setContentSize(const Size& size) {
+  contentSize_ = size;
+  onTransformChanged();
+}
+
+void Node::setScale(float scale) { setScale(scale, scale); }
+
+void Node::setScale(float sx, float sy) {
+  scaleX_ = sx;
+  scaleY_ = sy;
+  onTransformChanged();
+}
+
+void Node::setScaleX(float sx) { setScale(sx, scaleY_); }
+void Node::setScaleY(float sy) { setScale(scaleX_, sy); }
+
+void Node::setRotation(float degrees) {
+  rotation_ = degrees;
+  onTransformChanged();
+}
+
+// --- tree --------------------------------------------------------------------------------
+
+void Node::setZOrder(int z) {
+  if (parent_) {
+    parent_->reorderChild(this, z);
+  } else {
+    zOrder_ = z;
+  }
+}
+
+void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
+
+void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+  if (!child || child == this) {
+    log("[Node::addChild] no child to add");
+    return;
+  }
+  if (child->parent_) {
+    log("[Node::addChild] the child already has a parent; ignored");
+    return;
+  }
+  insertChild(child, zOrder, tag);
+  if (running_) child->onEnter();
+}
+
+void Node::insertChild(Node* child, int zOrder, int tag) {
+  // A child added at or above the last child's z goes to the end of the draw order already.
+  if (!children_.empty() && zOrder < children_.back()->zOrder_) childrenDirty_ = true;
+  child->zOrder_ = zOrder;
+  child->tag_ = tag;
+  child->arrival_ = nextArrival_++;
+  child->parent_ = this;
+  children_.emplace_back(child);
+}
+
+Node* Node::getChildByTag(int tag) const {
+  for (const Ptr<Node>& child : children_)
+    if (child->tag_ == tag) return child.get();
+  return nullptr;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+  if (!child || child->parent_ != this) return;
+  Ptr<Node> keep(child);  // alive until it has left the tree completely
+  if (running_) child->onExit();
+  if (cleanup) child->cleanup();
+  // The child's exit may already have taken it out (it removed itself); look it up again.
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const Ptr<Node>& c) { return c.get() == child; });
+  if (it == children_.end()) return;
+  child->parent_ = nullptr;
+  children_.erase(it);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+  if (Node* child = getChildByTag(tag)) {
+    removeChild(child, cleanup);
+  } else {
+    log("[Node::removeChildByTag] no child with tag %d", tag);
+  }
+}
+
+void Node::removeAllChildren(bool cleanup) {
+  std::vector<Ptr<Node>> removed;
+  removed.swap(children_);
+  for (const Ptr<Node>& child : removed) {
+    if (running_) child->onExit();
+    if (cleanup) child->cleanup();
+    child->parent_ = nullptr;
+  }
+  childrenDirty_ = false;
+  // `removed` releases the children here, after the list is consistent again.
+}
+
+void Node::removeFromParent(bool cleanup) {
+  if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+  if (!child || child->parent_ != this) return;
+  child->zOrder_ = zOrder;
+  child->arrival_ = nextArrival_++;  // a reordered child goes after its new equals
+  childrenDirty_ = true;
+}
+
+void Node::sortAllChildren() {
+  if (!childrenDirty_) return;
+  // Keys (z, arrival) are unique, so an unstable sort gives the stable order without allocating.
+  std::sort(children_.begin(), children_.end(), [](const Ptr<Node>& a, const Ptr<Node>& b) {
+    return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
+  });
+  childrenDirty_ = false;
+}
+
+// --- lifecycle ---------------------------------------------------------------------------
+
+void Node::onEnter() {
+  running_ = true;
+  for (const Ptr<Node>& child : snapshot(children_))
+    if (child->parent_ == this && !child->running_) child->onEnter();
+  resume();
+}
+
+void Node::onExit() {
+  // A node outside the running scene does not tick or animate.
+  pause();
+  running_ = false;
+  for (const Ptr<Node>& child : snapshot(children_))
+    if (child->parent_ == this && child->running_) child->onExit();
+}
+
+void Node::cleanup() {
+  stopAllActions();
+  unscheduleAllCallbacks();
+  for (const Ptr<Node>& child : snapshot(children_)) child->cleanup();
+}
+
+Scene* Node::getScene() const {
+  const Node* node = this;
+  while (node->parent_) node = node->parent_;
+  return dynamic_cast<Scene*>(const_cast<Node*>(node));
+}
+
+// --- schedules ---------------------------------------------------------------------------
+
+void Node::scheduleUpdate() {
+  schedule([this](float dt) { update(dt); }, 0, Scheduler::kRepeatForever, 0, kUpdateKey);
+}
+
+void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+
+void Node::update(float dt) { (void)dt; }
+
+void Node::schedule(ScheduleCallback callback, const std::string& key) {
+  schedule(std::move(callback), 0, Scheduler::kRepeatForever, 0, key);
+}
+
+void Node::schedule(ScheduleCallback callback, float interval, const std::string& key) {
+  schedule(std::move(callback), interval, Scheduler::kRepeatForever, 0, key);
+}
+
+void Node::schedule(ScheduleCallback callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+  if (!callback) return;
+  scheduler()->schedule(this, key, keepingAlive(this, std::move(callback)), interval, repeat, delay,
+                        !running_);
+}
+
+void Node::scheduleOnce(ScheduleCallback callback, float delay, const std::string& key) {
+  schedule(std::move(callback), 0, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { scheduler()->unschedule(this, key); }
+
+bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(this, key); }
+
+void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this); }
+
+// --- actions -----------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+  if (!action) return nullptr;
+  actionManager()->addAction(action, this, !running_);
+  return action;
+}
+
+void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
+void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const {
+  return actionManager()->getActionByTag(tag, const_cast<Node*>(this));
+}
+
+size_t Node::getNumberOfRunningActions() const {
+  return actionManager()->getNumberOfRunningActionsInTarget(const_cast<Node*>(this));
+}
+
+void Node::pause() {
+  scheduler()->pauseTarget(this);
+  actionManager()->pauseTarget(this);
+}
+
+void Node::resume() {
+  scheduler()->resumeTarget(this);
+  actionManager()->resumeTarget(this);
+}
+
+// --- transforms --------------------------------------------------------------------------
+
+AffineTransform Node::getNodeToParentTransform() const {
+  // parent ← translate(position) · rotate(clockwise) · scale · translate(−anchor); with the
+  // anchor ignored for position, the position names the corner and the pivot stays the anchor.
+  const Vec2 anchor = getAnchorPointInPoints();
+  float px = position_.x, py = position_.y;
+  if (ignoreAnchor_) {
+    px += anchor.x;
+    py += anchor.y;
+  }
+  float c = 1, s = 0;
+  if (rotation_ != 0) {
+    const float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
+    c = std::cos(radians);
+    s = std::sin(radians);
+  }
+  AffineTransform t;
+  t.a = c * scaleX_;
+  t.b = -s * scaleX_;
+  t.c = s * scaleY_;
+  t.d = c * scaleY_;
+  t.tx = px - (t.a * anchor.x + t.c * anchor.y);
+  t.ty = py - (t.b * anchor.x + t.d * anchor.y);
+  return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+  AffineTransform t = getNodeToParentTransform();
+  for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+  return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+  return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+  return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Rect Node::getBoundingBox() const {
+  return getNodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+// --- drawing -----------------------------------------------------------------------------
+
+void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
+  if (!visible_) return;
+  sortAllChildren();
+  const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
+  const uint8_t displayed = static_cast<uint8_t>((unsigned(opacity_) * parentOpacity + 127) / 255);
+  const uint8_t forChildren = cascadeOpacity_ ? displayed : 255;
+
+  size_t i = 0;
+  for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
+    children_[i]->visit(queue, toWorld, forChildren);
+  draw(queue, toWorld, displayed);
+  for (; i < children_.size(); ++i) children_[i]->visit(queue, toWorld, forChildren);
+}
+
+void Node::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t opacity) {
+  (void)queue, (void)nodeToWorld, (void)opacity;
+}
+
+}  // namespace engine
