@@ -1,0 +1,261 @@
+#include "engine/resources/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/base/Log.h"
+#include "engine/resources/Files.h"
+#include "engine/resources/Image.h"
+
+namespace engine {
+
+struct Font::Face {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  std::vector<uint8_t> bytes;  // FreeType reads the face from this buffer while it lives
+  // Advance widths per (size in 1/64 points, glyph): layouts run on every text change.
+  std::unordered_map<uint64_t, float> advances;
+
+  ~Face() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+namespace {
+
+struct FontRegistry {
+  std::unordered_map<std::string, Ptr<Font>> fonts;  // by full path
+  std::unordered_set<std::string> reportedMissing;    // each bad name is logged once
+};
+
+FontRegistry& registry() {
+  static FontRegistry instance;
+  return instance;
+}
+
+// Decodes UTF-8; a malformed sequence gives U+FFFD and resynchronises on the next byte.
+void decodeUtf8(std::string_view text, std::vector<char32_t>& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F, extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F, extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07, extra = 3;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    if (i + size_t(extra) >= text.size()) {  // cut short at the end of the text
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    bool valid = true;
+    for (int k = 1; k <= extra; ++k) {
+      const auto cc = static_cast<unsigned char>(text[i + size_t(k)]);
+      if ((cc & 0xC0) != 0x80) {
+        valid = false;
+        break;
+      }
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!valid) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += size_t(extra) + 1;
+  }
+}
+
+}  // namespace
+
+Font* Font::get(const std::string& fontFile) {
+  FontRegistry& reg = registry();
+  const std::string path = Files::getInstance()->fullPathForFilename(fontFile);
+  if (path.empty()) {
+    if (reg.reportedMissing.insert(fontFile).second) {
+      log("[Font::get] font not found: %s", fontFile.c_str());
+    }
+    return nullptr;
+  }
+  if (auto it = reg.fonts.find(path); it != reg.fonts.end()) return it->second.get();
+  if (reg.reportedMissing.count(path)) return nullptr;
+
+  auto face = std::make_unique<Face>();
+  auto bytes = Files::getInstance()->getDataFromFile(path);
+  if (bytes) face->bytes = std::move(*bytes);
+  if (face->bytes.empty() || FT_Init_FreeType(&face->library) != 0 ||
+      FT_New_Memory_Face(face->library, face->bytes.data(), FT_Long(face->bytes.size()), 0,
+                         &face->face) != 0) {
+    reg.reportedMissing.insert(path);
+    log("[Font::get] not a usable font: %s", path.c_str());
+    return nullptr;
+  }
+  FT_Select_Charmap(face->face, FT_ENCODING_UNICODE);
+  Ptr<Font> font(new Font(std::move(face), path));
+  Font* raw = font.get();
+  reg.fonts.emplace(path, std::move(font));
+  return raw;
+}
+
+void Font::clearCache() {
+  registry().fonts.clear();
+  registry().reportedMissing.clear();
+}
+
+Font::Font(std::unique_ptr<Face> face, std::string path)
+    : face_(std::move(face)), path_(std::move(path)) {}
+
+Font::~Font() = default;
+
+void Font::setSize(float size) {
+  if (size == currentSize_) return;
+  // 72 dpi makes one point one pixel.
+  FT_Set_Char_Size(face_->face, 0, FT_F26Dot6(std::lround(size * 64.0f)), 72, 72);
+  currentSize_ = size;
+}
+
+TextLayout Font::layout(std::string_view utf8, float size, float wrapWidth) {
+  TextLayout out;
+  if (size <= 0) return out;
+  setSize(size);
+  const FT_Size_Metrics& metrics = face_->face->size->metrics;
+  out.lineHeight = float(metrics.height) / 64.0f;
+  out.ascender = float(metrics.ascender) / 64.0f;
+
+  std::vector<char32_t> codepoints;
+  decodeUtf8(utf8, codepoints);
+  if (codepoints.empty()) return out;
+
+  const uint64_t sizeKey = uint64_t(std::lround(size * 64.0f)) << 32;
+  auto advanceOf = [&](uint32_t glyph) {
+    auto [it, fresh] = face_->advances.try_emplace(sizeKey | glyph, 0.0f);
+    if (fresh && FT_Load_Glyph(face_->face, glyph, FT_LOAD_DEFAULT) == 0) {
+      it->second = float(face_->face->glyph->advance.x) / 64.0f;
+    }
+    return it->second;
+  };
+
+  TextLayout::Line line;
+  float pen = 0;
+  // Where the line can break: the glyph count up to (not including) the last space.
+  size_t breakAt = 0;
+  bool hasBreak = false;
+  // Trailing spaces do not count towards a line's width, so right and centre alignment hold.
+  auto finishLine = [&](TextLayout::Line&& done) { out.lines.push_back(std::move(done)); };
+
+  for (char32_t cp : codepoints) {
+    if (cp == '\n') {
+      finishLine(std::move(line));
+      line = {};
+      pen = 0;
+      hasBreak = false;
+      continue;
+    }
+    if (cp == '\r') continue;
+    const uint32_t glyph = FT_Get_Char_Index(face_->face, FT_ULong(cp));
+    const float advance = advanceOf(glyph);
+    const bool isSpace = cp == ' ' || cp == '\t';
+    if (wrapWidth > 0 && !isSpace && pen + advance > wrapWidth + 0.01f && !line.glyphs.empty()) {
+      TextLayout::Line next;
+      if (hasBreak) {
+        // Move the word after the last space to a new line; the space itself goes.
+        const float shift = line.glyphs.size() > breakAt + 1 ? line.glyphs[breakAt + 1].x : pen;
+        for (size_t k = breakAt + 1; k < line.glyphs.size(); ++k) {
+          TextLayout::Glyph moved = line.glyphs[k];
+          moved.x -= shift;
+          next.glyphs.push_back(moved);
+        }
+        pen -= shift;
+        line.glyphs.resize(breakAt);
+      } else {
+        pen = 0;  // a word wider than the box breaks between characters
+      }
+      // The finished line's width ends at its last visible glyph.
+      float width = 0;
+      for (const auto& g : line.glyphs) {
+        if (!g.space) width = std::max(width, g.x + g.advance);
+      }
+      line.width = width;
+      finishLine(std::move(line));
+      line = std::move(next);
+      hasBreak = false;
+    }
+    if (isSpace) {
+      breakAt = line.glyphs.size();
+      hasBreak = true;
+    }
+    line.glyphs.push_back({glyph, pen, advance, isSpace});
+    pen += advance;
+    if (!isSpace) line.width = pen;
+  }
+  finishLine(std::move(line));
+
+  float widest = 0;
+  for (const auto& l : out.lines) widest = std::max(widest, l.width);
+  out.size = Size(widest, out.lineHeight * float(out.lines.size()));
+  return out;
+}
+
+bool Font::rasterise(const TextLayout& layout, float size, const Size& box, TextHAlign hAlign,
+                     TextVAlign vAlign, Image& out) {
+  const Size area = (box.width > 0 && box.height > 0) ? box : layout.size;
+  const int width = int(std::ceil(area.width));
+  const int height = int(std::ceil(area.height));
+  if (width <= 0 || height <= 0 || layout.lines.empty() || size <= 0) return false;
+  setSize(size);
+
+  std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0);
+  const float textHeight = layout.lineHeight * float(layout.lines.size());
+  float top = 0;
+  if (vAlign == TextVAlign::Center) top = (float(height) - textHeight) * 0.5f;
+  if (vAlign == TextVAlign::Bottom) top = float(height) - textHeight;
+
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const TextLayout::Line& line = layout.lines[i];
+    float left = 0;
+    if (hAlign == TextHAlign::Center) left = (float(width) - line.width) * 0.5f;
+    if (hAlign == TextHAlign::Right) left = float(width) - line.width;
+    const int baseline = int(std::lround(top + float(i) * layout.lineHeight + layout.ascender));
+    for (const TextLayout::Glyph& g : line.glyphs) {
+      if (FT_Load_Glyph(face_->face, g.glyphIndex, FT_LOAD_RENDER) != 0) continue;
+      const FT_GlyphSlot slot = face_->face->glyph;
+      const FT_Bitmap& bitmap = slot->bitmap;
+      if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
+      const int x0 = int(std::lround(left + g.x)) + slot->bitmap_left;
+      const int y0 = baseline - slot->bitmap_top;
+      for (unsigned row = 0; row < bitmap.rows; ++row) {
+        const int y = y0 + int(row);
+        if (y < 0 || y >= height) continue;
+        const uint8_t* src = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;
+        for (unsigned col = 0; col < bitmap.width; ++col) {
+          const int x = x0 + int(col);
+          if (x < 0 || x >= width) continue;
+          uint8_t* dst = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+          // Overlapping glyph edges keep the stronger coverage rather than adding up.
+          const uint8_t coverage = std::max(dst[3], src[col]);
+          dst[0] = dst[1] = dst[2] = dst[3] = coverage;
+        }
+      }
+    }
+  }
+  return out.initWithRawData(pixels.data(), width, height, true);
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// Image: a decoded picture in memory, RGBA8888, premultiplied by alpha.
+//
+// Decoding goes through libpng; palette, grey and 16-bit pictures are expanded to 8-bit RGBA. The
+// renderer blends with ONE, ONE_MINUS_SRC_ALPHA, so every picture must end up premultiplied:
+//  - a PNG carrying the text chunk "Premultiplied" = "yes" (what tools/assets writes for the
+//    game's pictures) is taken as it stands;
+//  - any other PNG is straight alpha, as PNG defines it, and is premultiplied on load.
+// A missing, malformed or truncated file gives one log line naming it and an empty image.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Image {
+ public:
+  // The text chunk keyword that marks a PNG as already premultiplied.
+  static constexpr const char* kPremultipliedKey = "Premultiplied";
+
+  // Reads the named file through Files. False (empty image, one log line) on any failure.
+  bool initWithFile(const std::string& name);
+  // Decodes PNG bytes; `nameForLog` names the source in the log line on failure.
+  bool initWithData(const uint8_t* data, size_t size, const std::string& nameForLog = "<memory>");
+  // Takes RGBA8888 pixels (rows from the top). Straight pixels are premultiplied here.
+  bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied);
+
+  int getWidth() const { return width_; }
+  int getHeight() const { return height_; }
+  bool isEmpty() const { return data_.empty(); }
+  // Premultiplied RGBA8888, rows from the top.
+  const std::vector<uint8_t>& getData() const { return data_; }
+  std::vector<uint8_t>& mutableData() { return data_; }
+  // Where the image came from (the full path for files).
+  const std::string& getPath() const { return path_; }
+
+  // Writes a straight-alpha RGBA PNG (un-premultiplying), e.g. a screenshot. False + log on error.
+  bool saveToPng(const std::string& path) const;
+
+  static void premultiply(uint8_t* rgba, size_t pixelCount);
+  static void unpremultiply(uint8_t* rgba, size_t pixelCount);
+
+ private:
+  void clear();
+
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> data_;
+  std::string path_;
+};
+
+}  // namespace engine

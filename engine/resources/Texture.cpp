@@ -1,0 +1,47 @@
+#include "engine/resources/Texture.h"
+
+#include "engine/resources/Image.h"
+
+namespace engine {
+
+namespace {
+
+// 8 bits to 4 with rounding: (v·15 + 127) / 255 maps 0→0, 255→15 and halves to the nearest step.
+constexpr uint16_t to4(uint8_t v) { return uint16_t((unsigned(v) * 15u + 127u) / 255u); }
+
+// RGBA4444 as GL_UNSIGNED_SHORT_4_4_4_4 reads it: one native-endian 16-bit word per pixel with
+// red in the top nibble and alpha in the bottom one.
+void packRgba4444(const std::vector<uint8_t>& rgba, std::vector<uint8_t>& out) {
+  const size_t pixels = rgba.size() / 4;
+  out.resize(pixels * 2);
+  auto* words = reinterpret_cast<uint16_t*>(out.data());
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &rgba[i * 4];
+    words[i] = uint16_t(to4(p[0]) << 12 | to4(p[1]) << 8 | to4(p[2]) << 4 | to4(p[3]));
+  }
+}
+
+}  // namespace
+
+Ptr<Texture> Texture::createWithImage(const Image& image, PixelFormat format,
+                                      const std::string& path) {
+  auto texture = make<Texture>();
+  texture->path_ = path.empty() ? image.getPath() : path;
+  texture->setImage(image, format);
+  texture->version_ = 1;
+  return texture;
+}
+
+void Texture::setImage(const Image& image, PixelFormat format) {
+  width_ = image.getWidth();
+  height_ = image.getHeight();
+  format_ = format;
+  if (format == PixelFormat::RGBA4444) {
+    packRgba4444(image.getData(), data_);
+  } else {
+    data_ = image.getData();
+  }
+  ++version_;
+}
+
+}  // namespace engine

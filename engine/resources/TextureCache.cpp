@@ -1,0 +1,86 @@
+#include "engine/resources/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/resources/Files.h"
+#include "engine/resources/Image.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+  static TextureCache instance;
+  return &instance;
+}
+
+// Files are keyed by full path so "a.png" and its full path share one texture; keys of generated
+// images (and names that resolve to nothing) stand as given.
+std::string TextureCache::keyFor(const std::string& name) const {
+  std::string path = Files::getInstance()->fullPathForFilename(name);
+  return path.empty() ? name : path;
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+  const std::string path = Files::getInstance()->fullPathForFilename(name);
+  if (path.empty()) {
+    // A generated texture may have been registered under this very name.
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+    log("[TextureCache::addImage] picture not found: %s", name.c_str());
+    return nullptr;
+  }
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+  Image image;
+  if (!image.initWithFile(path)) return nullptr;  // Image logged the reason
+  Ptr<Texture> texture = Texture::createWithImage(image, defaultFormat_, path);
+  Texture* raw = texture.get();
+  textures_.emplace(path, std::move(texture));
+  return raw;
+}
+
+Texture* TextureCache::addImage(const Image& image, const std::string& key) {
+  if (image.isEmpty()) {
+    log("[TextureCache::addImage] empty image for key %s", key.c_str());
+    return nullptr;
+  }
+  // Generated pixels have no file to reload from, so the texture keeps no path.
+  Ptr<Texture> texture = Texture::createWithImage(image, defaultFormat_, std::string());
+  Texture* raw = texture.get();
+  textures_[key] = std::move(texture);
+  return raw;
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& name) const {
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+  if (auto it = textures_.find(keyFor(name)); it != textures_.end()) return it->second.get();
+  return nullptr;
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+  if (!texture) return;
+  for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+    if (it->second.get() == texture) {
+      textures_.erase(it);
+      return;
+    }
+  }
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+  if (textures_.erase(name) == 0) textures_.erase(keyFor(name));
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::reloadAllTextures() {
+  for (auto& [key, texture] : textures_) {
+    const std::string& path = texture->getPath();
+    if (path.empty()) continue;
+    Image image;
+    if (!image.initWithFile(path)) {
+      log("[TextureCache::reloadAllTextures] keeping the old pixels of %s", path.c_str());
+      continue;
+    }
+    // Same object, new pixels and version: sprites keep their texture and the renderer uploads.
+    texture->setImage(image, texture->getPixelFormat());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// TextureCache: the picture cache. One Texture per file, keyed by its full path.
+//
+// The default pixel format applies to pictures loaded after it is set. reloadAllTextures()
+// re-reads every file-backed texture in place (same Texture objects, new version), which is what
+// recovering from a lost GL context needs; textures made from generated images keep their pixels.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Ptr.h"
+#include "engine/resources/Texture.h"
+
+namespace engine {
+
+class Image;
+
+class TextureCache {
+ public:
+  static TextureCache* getInstance();
+
+  // Loads (or finds) the picture; null and one log line when it is missing or malformed.
+  Texture* addImage(const std::string& name);
+  // Registers a generated image under `key` (replacing what was there).
+  Texture* addImage(const Image& image, const std::string& key);
+  // The cached texture for a file name (or a key given to addImage), or null. Never loads.
+  Texture* getTextureForKey(const std::string& name) const;
+
+  void removeTexture(Texture* texture);
+  void removeTextureForKey(const std::string& name);
+  void removeAllTextures();
+  void reloadAllTextures();
+
+  void setDefaultPixelFormat(PixelFormat format) { defaultFormat_ = format; }
+  PixelFormat getDefaultPixelFormat() const { return defaultFormat_; }
+
+  size_t getTextureCount() const { return textures_.size(); }
+
+ private:
+  TextureCache() = default;
+  std::string keyFor(const std::string& name) const;
+
+  std::unordered_map<std::string, Ptr<Texture>> textures_;
+  PixelFormat defaultFormat_ = PixelFormat::RGBA8888;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/scene/TextLabel.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/resources/Image.h"
+
+namespace engine {
+
+Ptr<TextLabel> TextLabel::create(const std::string& text, const std::string& fontFile,
+                                 float fontSize) {
+  auto label = make<TextLabel>();
+  label->init(text, fontFile, fontSize);
+  return label;
+}
+
+Ptr<TextLabel> TextLabel::create(const std::string& text, const std::string& fontFile,
+                                 float fontSize, const Size& box, TextHAlign hAlign,
+                                 TextVAlign vAlign) {
+  auto label = make<TextLabel>();
+  label->init(text, fontFile, fontSize, box, hAlign, vAlign);
+  return label;
+}
+
+TextLabel::TextLabel() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+
+TextLabel::~TextLabel() = default;
+
+bool TextLabel::init(const std::string& text, const std::string& fontFile, float fontSize,
+                     const Size& box, TextHAlign hAlign, TextVAlign vAlign) {
+  text_ = text;
+  fontFile_ = fontFile;
+  fontSize_ = fontSize;
+  box_ = box;
+  hAlign_ = hAlign;
+  vAlign_ = vAlign;
+  relayout();
+  return Font::get(fontFile_) != nullptr;
+}
+
+void TextLabel::setString(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  relayout();
+}
+
+void TextLabel::setFontSize(float size) {
+  if (size == fontSize_) return;
+  fontSize_ = size;
+  relayout();
+}
+
+void TextLabel::setDimensions(const Size& box) {
+  if (box == box_) return;
+  box_ = box;
+  relayout();
+}
+
+void TextLabel::setHorizontalAlignment(TextHAlign align) {
+  if (align == hAlign_) return;
+  hAlign_ = align;
+  dirty_ = true;
+}
+
+void TextLabel::setVerticalAlignment(TextVAlign align) {
+  if (align == vAlign_) return;
+  vAlign_ = align;
+  dirty_ = true;
+}
+
+// Measures now (layouts need the size at once); the pixels wait for the next draw.
+void TextLabel::relayout() {
+  dirty_ = true;
+  Font* font = Font::get(fontFile_);  // logs a missing font once
+  textSize_ = font ? font->measure(text_, fontSize_, box_.width) : Size();
+  if (!font) {
+    setContentSize(Size());
+    return;
+  }
+  setContentSize(Size(box_.width > 0 ? box_.width : textSize_.width,
+                      box_.height > 0 ? box_.height : textSize_.height));
+}
+
+void TextLabel::rasterise() {
+  dirty_ = false;
+  texture_ = nullptr;
+  Font* font = Font::get(fontFile_);
+  if (!font || text_.empty()) return;
+  const TextLayout layout = font->layout(text_, fontSize_, box_.width);
+  const Size& content = getContentSize();
+  Image image;
+  if (!font->rasterise(layout, fontSize_, content, hAlign_, vAlign_, image)) return;
+  // Text keeps full quality whatever the default pixel format of pictures.
+  texture_ = Texture::createWithImage(image, PixelFormat::RGBA8888);
+  ++rasterCount_;
+}
+
+Texture* TextLabel::getTexture() {
+  if (dirty_) rasterise();
+  return texture_.get();
+}
+
+void TextLabel::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t opacity) {
+  Texture* texture = getTexture();
+  if (!texture || opacity == 0) return;
+  // The texture is the content rounded up to whole pixels, hung from the top-left corner.
+  const float w = float(texture->getPixelsWide());
+  const float h = float(texture->getPixelsHigh());
+  const float top = getContentSize().height;
+  const float bottom = top - h;
+  const Color3B& c = getColor();
+  const unsigned a = opacity;
+  const auto r = uint8_t((c.r * a + 127) / 255);
+  const auto g = uint8_t((c.g * a + 127) / 255);
+  const auto b = uint8_t((c.b * a + 127) / 255);
+  const Vec2 corners[4] = {{0, bottom}, {w, bottom}, {0, top}, {w, top}};
+  const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+  Vertex out[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = nodeToWorld.apply(corners[i]);
+    out[i] = Vertex{p.x, p.y, uv[i][0], uv[i][1], r, g, b, uint8_t(a)};
+  }
+  queue.addQuad(texture, BlendMode::Premultiplied, out);
+}
+
+}  // namespace engine
