@@ -1,12 +1,119 @@
 #include "engine/render/HeadlessRenderer.h"
 
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstring>
+#include <string>
+
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
+
+bool packedDepthStencilAvailable() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (version && std::strncmp(version, "OpenGL ES 3", 11) == 0) return true;
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  return extensions && std::strstr(extensions, "GL_OES_packed_depth_stencil") != nullptr;
+}
+
+}  // namespace
 
 std::shared_ptr<Renderer> createHeadlessRenderer(int width, int height) {
-  engine::log("[HeadlessRenderer::create] no EGL renderer yet for %dx%d", width, height);
-  return nullptr;
+  if (width <= 0 || height <= 0) {
+    engine::log("[HeadlessRenderer::create] bad size %dx%d", width, height);
+    return nullptr;
+  }
+  auto renderer = std::make_shared<HeadlessRenderer>(width, height);
+  if (!renderer->init()) return nullptr;
+  return renderer;
+}
+
+HeadlessRenderer::~HeadlessRenderer() {
+  // The context takes every GL object with it; the renderer only forgets its handles.
+  gl_.onContextLost();
+  egl_.destroy();
+}
+
+bool HeadlessRenderer::init() {
+  if (!egl_.create()) {
+    engine::log("[HeadlessRenderer::init] EGL is unavailable: no headless pixels");
+    return false;
+  }
+  if (!ensureFramebuffer()) return false;
+  return true;
+}
+
+bool HeadlessRenderer::ensureFramebuffer() {
+  if (framebuffer_) return true;
+  if (framebufferFailed_) return false;
+  glGenTextures(1, &colorTexture_);
+  glBindTexture(GL_TEXTURE_2D, colorTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
+
+  glGenRenderbuffers(1, &depthStencil_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+  if (packedDepthStencilAvailable()) {
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+  } else {
+    // The 2D renderer never tests depth; the stencil alone is enough.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width_, height_);
+  }
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    engine::log("[HeadlessRenderer::ensureFramebuffer] %dx%d framebuffer incomplete (0x%x)",
+                width_, height_, unsigned(status));
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteRenderbuffers(1, &depthStencil_);
+    glDeleteTextures(1, &colorTexture_);
+    forgetFramebuffer();
+    framebufferFailed_ = true;
+    return false;
+  }
+  gl_.setTarget(framebuffer_, width_, height_);
+  return true;
+}
+
+void HeadlessRenderer::forgetFramebuffer() {
+  framebuffer_ = colorTexture_ = depthStencil_ = 0;
+}
+
+void HeadlessRenderer::render(const RenderQueue& queue, const Size& viewSize,
+                              const Color4F& clear) {
+  if (!egl_.makeCurrent() || !ensureFramebuffer()) return;
+  gl_.render(queue, viewSize, clear);
+}
+
+void HeadlessRenderer::onContextLost() {
+  forgetFramebuffer();
+  framebufferFailed_ = false;
+  gl_.onContextLost();
+}
+
+bool HeadlessRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+  if (!framebuffer_ || !egl_.makeCurrent()) return false;
+  return gl_.readPixels(width, height, rgba);
+}
+
+bool HeadlessRenderer::recreateContext() {
+  egl_.destroy();
+  if (!egl_.create()) {
+    engine::log("[HeadlessRenderer::recreateContext] no new EGL context");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -5,11 +5,48 @@
 
 #include <memory>
 
+#include "engine/render/EglHeadless.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 // Null (with one log line) when EGL or GL ES 2 is not available on this machine.
 std::shared_ptr<Renderer> createHeadlessRenderer(int width, int height);
+
+class HeadlessRenderer : public Renderer {
+ public:
+  HeadlessRenderer(int width, int height) : width_(width), height_(height) {}
+  ~HeadlessRenderer() override;
+
+  // Creates the context and the framebuffer; false with one log line when that fails.
+  bool init();
+
+  void render(const RenderQueue& queue, const Size& viewSize, const Color4F& clear) override;
+  RenderStats lastFrameStats() const override { return gl_.lastFrameStats(); }
+  void onContextLost() override;
+  bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+
+  // Destroys the EGL context without deleting anything in it and makes a new one, as a
+  // re-created Android surface does. Like the game, the caller then calls onContextLost().
+  bool recreateContext();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const EglHeadless& context() const { return egl_; }
+  const GlRenderer& gl() const { return gl_; }
+
+ private:
+  bool ensureFramebuffer();
+  void forgetFramebuffer();
+
+  int width_, height_;
+  EglHeadless egl_;
+  GlRenderer gl_;
+  uint32_t framebuffer_ = 0;
+  uint32_t colorTexture_ = 0;
+  uint32_t depthStencil_ = 0;  // packed depth+stencil, or stencil only
+  bool framebufferFailed_ = false;
+};
 
 }  // namespace engine
