@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/resources/Files.h"
 
 
 namespace engine {
@@ -347,8 +348,9 @@ std::unique_ptr<KeyValueStore>& instanceSlot() {
   return instance;
 }
 
+// The host sets the writable path at start-up; a tool that never did writes beside itself.
 std::string writableDirectory() {
-  std::string dir;
+  const std::string& dir = Files::getInstance()->getWritablePath();
   return dir.empty() ? std::string(".") : dir;
 }
 

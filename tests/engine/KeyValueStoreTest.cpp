@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/resources/Files.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/TempDirectory.h"
 
@@ -142,13 +143,18 @@ TEST(KeyValueStore, UnflushedWritesAreInvisibleToOtherReaders) {
   EXPECT_EQ(reader.getIntegerForKey("coins"), 4);
 }
 
-TEST(KeyValueStore, ProcessWideInstanceReopensAfterDestroy) {
+TEST(KeyValueStore, ProcessWideInstanceLivesInTheWritablePath) {
+  TempDirectory dir;
   KeyValueStore::destroyInstance();
-  KeyValueStore* first = KeyValueStore::getInstance();
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first, KeyValueStore::getInstance());
-  EXPECT_EQ(fs::path(first->getPath()).filename(), "zunbaro.db");
+  Files::getInstance()->setWritablePath(dir.path());
+  KeyValueStore* store = KeyValueStore::getInstance();
+  EXPECT_EQ(store, KeyValueStore::getInstance());
+  EXPECT_EQ(fs::path(store->getPath()), fs::path(dir.file("zunbaro.db")));
+  store->setIntegerForKey("coins", 7);  // pending: destroyInstance commits it
   KeyValueStore::destroyInstance();
+  EXPECT_EQ(KeyValueStore::getInstance()->getIntegerForKey("coins"), 7);
+  KeyValueStore::destroyInstance();
+  Files::getInstance()->setWritablePath("");
 }
 
 std::string integrityOf(const std::string& path) {
