@@ -1,0 +1,199 @@
+#include "desktop/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "desktop/AtomicFile.h"
+#include "desktop/DesktopHost.h"
+#include "desktop/FramePacer.h"
+#include "desktop/GameEntries.h"
+#include "desktop/GameStart.h"
+#include "desktop/SdlWindow.h"
+#include "desktop/SystemLocale.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/sdl/SdlMixerAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/host/InProcessHost.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/resources/Files.h"
+#include "engine/resources/Image.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace desktop {
+
+using engine::Director;
+
+DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
+
+DesktopApp::~DesktopApp() { shutDown(); }
+
+int DesktopApp::run() {
+  if (!setUp()) return 1;
+  return options_.headless ? runHeadless() : runWindowed();
+}
+
+bool DesktopApp::setUp() {
+  if (!makeDirectories(options_.dataDir)) {
+    std::fprintf(stderr, "zunbaro: cannot create the data directory %s\n", options_.dataDir.c_str());
+    return false;
+  }
+  // Must come before anything opens the store: the store lives in the writable path.
+  engine::Files::getInstance()->setWritablePath(options_.dataDir);
+
+  // Headless runs are for machines nobody listens to; keep them off the speakers.
+  if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::Audio::getInstance()->setBackend(std::make_shared<engine::SdlMixerAudioBackend>());
+
+  DesktopHost::Settings settings;
+  settings.dataDir = options_.dataDir;
+  settings.language = options_.language >= 0 ? options_.language : languageFromLocale(std::getenv);
+  settings.store = options_.store;
+  host_ = std::make_unique<DesktopHost>(settings, DesktopHost::gameEntries([this] { quit(); }));
+  hostBackend_ = std::make_shared<engine::host::InProcessHost>();
+  host_->registerWith(*hostBackend_);
+  engine::host::setBackend(hostBackend_);
+  engine::log("[DesktopApp::setUp] data %s, language %d, %s", options_.dataDir.c_str(), settings.language,
+              runsTheGame() ? "the game" : "the engine test scene");
+  return true;
+}
+
+void DesktopApp::stepOneFrame(double interval) {
+  Director::getInstance()->stepFrame(static_cast<float>(interval));
+  ++framesRun_;
+  if (options_.frames > 0 && framesRun_ >= options_.frames) quitRequested_ = true;
+}
+
+int DesktopApp::runHeadless() {
+  const int w = static_cast<int>(options_.windowSize.width);
+  const int h = static_cast<int>(options_.windowSize.height);
+  renderer_ = engine::createHeadlessRenderer(w, h);
+  if (!renderer_) {
+    std::fprintf(stderr, "zunbaro: no headless renderer (EGL with GL ES 2 is needed)\n");
+    return 1;
+  }
+  Director::getInstance()->setRenderer(renderer_);
+  if (!startGame(options_.windowSize)) {
+    std::fprintf(stderr, "zunbaro: the game did not launch\n");
+    return 1;
+  }
+  while (!quitRequested_ && !Director::getInstance()->isEnded()) {
+    stepOneFrame(Director::getInstance()->getAnimationInterval());
+  }
+  const bool shot = writeScreenshot();
+  shutDown();
+  return shot ? 0 : 1;
+}
+
+int DesktopApp::runWindowed() {
+  // Fingers and the mouse are routed separately; SDL must not turn one into the other.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  std::string error;
+  window_ = SdlWindow::open("Zunbaro", options_.windowSize, error);
+  if (!window_) {
+    std::fprintf(stderr, "zunbaro: cannot open the window: %s\n", error.c_str());
+    return 1;
+  }
+  renderer_ = window_->renderer();
+  Director::getInstance()->setRenderer(renderer_);
+  if (!startGame(options_.windowSize)) {
+    std::fprintf(stderr, "zunbaro: the game did not launch\n");
+    return 1;
+  }
+
+  InputRouter router(*this, options_.windowSize);
+  router.setWindowSize(window_->windowSize());
+  FramePacer pacer(Director::getInstance()->getAnimationInterval());
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  bool shot = true;
+
+  while (!quitRequested_ && !Director::getInstance()->isEnded()) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) router.handle(event);
+    if (quitRequested_) break;
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    pacer.setInterval(Director::getInstance()->getAnimationInterval());
+    const int due = pacer.advance(static_cast<double>(now - last) / ticksPerSecond);
+    last = now;
+    int ran = 0;
+    for (; ran < due && !quitRequested_; ++ran) stepOneFrame(pacer.interval());
+    if (ran > 0) {
+      // The frame is read back before the swap leaves the back buffer undefined.
+      if (quitRequested_) shot = writeScreenshot();
+      window_->swap();
+    }
+    const double wait = pacer.timeUntilNextStep();
+    // Sleep in whole milliseconds, leaving the last one to the next poll so a step is not late.
+    if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
+  }
+  shutDown();
+  return shot ? 0 : 1;
+}
+
+bool DesktopApp::writeScreenshot() {
+  if (options_.screenshotPath.empty()) return true;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  engine::Image image;
+  if (!renderer_ || !renderer_->readPixels(width, height, rgba) ||
+      !image.initWithRawData(rgba.data(), width, height, true) || !image.saveToPng(options_.screenshotPath)) {
+    std::fprintf(stderr, "zunbaro: could not write the screenshot %s\n", options_.screenshotPath.c_str());
+    return false;
+  }
+  engine::log("[DesktopApp::writeScreenshot] %dx%d frame %d to %s", width, height, framesRun_,
+              options_.screenshotPath.c_str());
+  return true;
+}
+
+void DesktopApp::shutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  // The running scene exits first: whatever it saves on the way out reaches the store.
+  Director::getInstance()->end();
+  // Answers still waiting for a frame would reach a game that is gone.
+  host_.reset();
+  engine::KeyValueStore::destroyInstance();  // commits and closes the record
+  engine::host::setBackend(nullptr);
+  hostBackend_.reset();
+  engine::Audio::getInstance()->setBackend(nullptr);
+  Director::getInstance()->setRenderer(nullptr);
+  renderer_.reset();
+  window_.reset();
+  SDL_Quit();
+}
+
+// --- input -------------------------------------------------------------------------------
+
+void DesktopApp::touchBegan(int id, const engine::Vec2& p) { Director::getInstance()->handleTouchBegan(id, p); }
+void DesktopApp::touchMoved(int id, const engine::Vec2& p) { Director::getInstance()->handleTouchMoved(id, p); }
+void DesktopApp::touchEnded(int id, const engine::Vec2& p) { Director::getInstance()->handleTouchEnded(id, p); }
+void DesktopApp::touchCancelled(int id, const engine::Vec2& p) {
+  Director::getInstance()->handleTouchCancelled(id, p);
+}
+
+void DesktopApp::backKey() {
+  if (host_ && host_->handleBackKey()) return;  // a host dialog took it
+  Director::getInstance()->handleBackKey();
+}
+
+void DesktopApp::enterBackground() {
+  if (engine::Application* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void DesktopApp::enterForeground() {
+  if (engine::Application* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
+  // The phone's activity resumes the music through its own entry once it is back.
+  gameMusicResume();
+}
+
+void DesktopApp::quit() { quitRequested_ = true; }
+
+}  // namespace desktop

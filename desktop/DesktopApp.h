@@ -1,0 +1,63 @@
+// DesktopApp: the desktop app's life — set up the data directory, sound and host, open the window
+// (SDL2 with a GL ES 2 context) or the headless EGL target, start the game, run frames at the
+// director's interval, and shut down with the record saved.
+//
+// Frames: a fixed-timestep loop; each step advances the director by exactly one frame interval
+// and the display's refresh rate plays no part. Headless runs step as fast as they can, since no
+// one watches, but still by one interval each.
+#pragma once
+
+#include <memory>
+
+#include "desktop/DesktopOptions.h"
+#include "desktop/InputRouter.h"
+
+namespace engine {
+class Renderer;
+namespace host {
+class InProcessHost;
+}
+}  // namespace engine
+
+namespace desktop {
+
+class DesktopHost;
+class SdlWindow;
+
+class DesktopApp : private GameInput {
+ public:
+  explicit DesktopApp(DesktopOptions options);
+  ~DesktopApp() override;
+
+  // The process's exit code.
+  int run();
+
+ private:
+  bool setUp();
+  int runHeadless();
+  int runWindowed();
+  void stepOneFrame(double interval);
+  bool writeScreenshot();
+  void shutDown();
+
+  // GameInput
+  void touchBegan(int id, const engine::Vec2& viewPoint) override;
+  void touchMoved(int id, const engine::Vec2& viewPoint) override;
+  void touchEnded(int id, const engine::Vec2& viewPoint) override;
+  void touchCancelled(int id, const engine::Vec2& viewPoint) override;
+  void backKey() override;
+  void enterBackground() override;
+  void enterForeground() override;
+  void quit() override;
+
+  DesktopOptions options_;
+  std::shared_ptr<engine::host::InProcessHost> hostBackend_;
+  std::unique_ptr<DesktopHost> host_;
+  std::shared_ptr<engine::Renderer> renderer_;
+  std::unique_ptr<SdlWindow> window_;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+  int framesRun_ = 0;
+};
+
+}  // namespace desktop

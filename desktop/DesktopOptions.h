@@ -1,0 +1,49 @@
+// DesktopOptions: the command line of the desktop app.
+//
+//   --size WxH            window size in points (default 960x640)
+//   --headless            no window: draw off-screen through EGL
+//   --frames N            run N frames, then quit (headless default 120)
+//   --screenshot FILE     write the last frame as a PNG before quitting
+//   --data DIR            where the store and the host's files live
+//                         (default $XDG_DATA_HOME/zunbaro, else ~/.local/share/zunbaro)
+//   --lang en|kr          the language the host reports (default: the system locale)
+//   --store ask|ok|fail   how the simulated store answers a purchase (default: ask)
+// Every option also accepts the --name=value form.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace desktop {
+
+enum class StoreOutcome { Ask, Succeed, Fail };
+
+struct DesktopOptions {
+  engine::Size windowSize{960, 640};
+  bool headless = false;
+  int frames = 0;  // 0: until the window is closed
+  std::string screenshotPath;
+  std::string dataDir;
+  int language = -1;  // -1: from the system locale; 0 English; 1 Korean
+  StoreOutcome store = StoreOutcome::Ask;
+};
+
+struct ParsedOptions {
+  std::optional<DesktopOptions> options;  // empty when the command line is wrong or --help
+  std::string error;                      // what was wrong (empty for --help)
+};
+
+// `environment` looks up a variable (null when unset); it fills the default data directory.
+using EnvironmentLookup = std::function<const char*(const char* name)>;
+
+ParsedOptions parseDesktopOptions(const std::vector<std::string>& args, const EnvironmentLookup& environment);
+
+std::string defaultDataDir(const EnvironmentLookup& environment);
+
+const char* desktopUsage();
+
+}  // namespace desktop

@@ -1,0 +1,31 @@
+// FramePacer: turns wall-clock time into a whole number of fixed frame steps.
+//
+// The game counts frames (the score, item timers), so every step advances the director by exactly
+// one frame interval, whatever the display's refresh rate: a 144 Hz monitor still sees 60 steps a
+// second, a slow machine catches up a few steps at once. A backlog beyond kMaxCatchUpSteps (a
+// stall, a debugger break) is dropped rather than replayed in a burst.
+#pragma once
+
+namespace desktop {
+
+class FramePacer {
+ public:
+  static constexpr int kMaxCatchUpSteps = 4;
+
+  explicit FramePacer(double intervalSeconds) : interval_(intervalSeconds) {}
+
+  void setInterval(double intervalSeconds) { interval_ = intervalSeconds; }
+  double interval() const { return interval_; }
+
+  // Adds the real time since the last call; returns how many steps to run now.
+  int advance(double elapsedSeconds);
+
+  // Real time left until the next step is due (0 when one is due now).
+  double timeUntilNextStep() const;
+
+ private:
+  double interval_;
+  double backlog_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,75 @@
+#include "desktop/SdlWindow.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/GlRenderer.h"
+
+namespace desktop {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, engine::Size size, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  std::unique_ptr<SdlWindow> self(new SdlWindow());
+  self->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   static_cast<int>(size.width), static_cast<int>(size.height),
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (!self->window_) {
+    error = std::string("SDL window: ") + SDL_GetError();
+    return nullptr;
+  }
+  self->context_ = SDL_GL_CreateContext(self->window_);
+  if (!self->context_) {
+    error = std::string("GL ES 2 context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(self->window_, static_cast<SDL_GLContext>(self->context_));
+  SDL_GL_SetSwapInterval(0);
+
+  int stencilBits = 0;
+  SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
+  if (stencilBits < 8) engine::log("[SdlWindow::open] only %d stencil bits: masks may draw wrong", stencilBits);
+
+  int drawableWidth = 0, drawableHeight = 0;
+  SDL_GL_GetDrawableSize(self->window_, &drawableWidth, &drawableHeight);
+  self->renderer_ = std::make_shared<engine::GlRenderer>();
+  self->renderer_->setTarget(0, drawableWidth, drawableHeight);
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  engine::log("[SdlWindow::open] %dx%d window, %dx%d drawable, GL \"%s\"", static_cast<int>(size.width),
+              static_cast<int>(size.height), drawableWidth, drawableHeight, version ? version : "?");
+  return self;
+}
+
+SdlWindow::~SdlWindow() {
+  if (renderer_ && context_) {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    renderer_->releaseGpuObjects();
+  }
+  renderer_.reset();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+engine::Size SdlWindow::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return engine::Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace desktop
