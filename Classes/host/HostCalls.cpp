@@ -1,0 +1,34 @@
+#include "host/HostCalls.h"
+
+#include "engine/base/Log.h"
+
+namespace {
+
+engine::host::CallResult callLogged(const HostMethod& method,
+                                    const std::vector<engine::host::Arg>& args) {
+  engine::host::CallResult result =
+      engine::host::call(method.classPath, method.name, method.signature, args);
+  if (!result.found) {
+    engine::log("[HostCalls::call] %s.%s%s not found; skipped", method.classPath, method.name,
+                method.signature);
+  }
+  return result;
+}
+
+}  // namespace
+
+bool HostCalls::callVoid(const HostMethod& method, const std::vector<engine::host::Arg>& args) {
+  return callLogged(method, args).found;
+}
+
+int HostCalls::callInt(const HostMethod& method, int fallback,
+                       const std::vector<engine::host::Arg>& args) {
+  const engine::host::CallResult result = callLogged(method, args);
+  return result.found ? result.intValue : fallback;
+}
+
+std::string HostCalls::callText(const HostMethod& method,
+                                const std::vector<engine::host::Arg>& args) {
+  engine::host::CallResult result = callLogged(method, args);
+  return result.found ? std::move(result.textValue) : std::string();
+}

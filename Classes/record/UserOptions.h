@@ -1,0 +1,173 @@
+// UserOptions: the player record, the one keeper of everything the game persists.
+//
+// Values live in the engine's KeyValueStore under fixed keys. The wallet (hearts "coins", gold
+// "golds", the six "items"), the 32 best scores "score%d", the heart refill countdown and the
+// pass expiry are cached: loaded once when the record is made, changed in memory and written
+// together by saveOptions(), which flushes the store and hands the host its one-line copy.
+// Level records "level%d", trophies "thophy%d", statistics and settings are read from the store
+// at every query and written and flushed key by key.
+//
+// The record is made on the first sharedUserOptions() call and lives for the process. Every
+// operation is class-wide (static) and reaches the instance itself, so both
+// `UserOptions::saveOptions()` and `UserOptions::sharedUserOptions()->saveOptions()` work.
+//
+// Clock times are whole seconds from ParseUtils::now(); −1 means "no time". Stored clock times
+// are date texts (ParseUtils::dateText), "-1" for none.
+//
+// Tests: resetForTests() drops the instance (and the process-wide level-flow values and the
+// loaded localization) so the next sharedUserOptions() makes a fresh record, optionally on a
+// store the test owns instead of the process-wide KeyValueStore.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "record/tUserLevel.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+class UserOptions {
+ public:
+  static constexpr int kLevelCount = 32;
+  static constexpr int kTrophyCount = 20;
+  static constexpr int kItemCount = 6;
+  static constexpr int kRefillHeartCap = 5;
+  static constexpr int kRefillSeconds = 480;
+
+  // --- the record ---------------------------------------------------------------------------
+  static UserOptions* sharedUserOptions();
+  // Cached fields ← store.
+  static void loadOptions();
+  // Store ← cached fields; flush; the host copy to the host.
+  static void saveOptions();
+  // First-run initialisation (also restores from the host's copy when it has one).
+  static void reset();
+  // The host's copy overrules the store's wallet, items, best scores and level texts.
+  static void loadFromSDCard();
+  // Bracket an action to learn whether it awarded a trophy.
+  static void beginTrans();
+  static bool commit();
+
+  // Test hook: forgets the record so the next sharedUserOptions() makes a new one from `store`
+  // (null: the process-wide KeyValueStore). The store must outlive its use by the record.
+  static void resetForTests(engine::KeyValueStore* store = nullptr);
+  // The store the record reads and writes.
+  static engine::KeyValueStore* store();
+
+  // --- progress, scores, trophies, statistics -------------------------------------------------
+  static void getLevel(int level, tUserLevel& record);
+  // Records a won run; true when it is a new record (more suns, or the same suns now perfect).
+  static bool saveLevel(int level, int suns, bool perfect, int hearts);
+  static bool getThopy(int trophy);
+  static void newThopy(int trophy);
+  static void setThopy(int trophy, bool value);
+  static void setScore(int score, int level);
+  static int getScore(int level);
+
+  static void addSun(int n);
+  static void addVC(int n);
+  static void addOnPlane(int n);
+  static void addOnLeaf(int n);
+  static void addOnUFO(int n);
+  static void addDie(int n);
+  static int getSun();
+  static int getVC();
+  static int getOnPlane();
+  static int getOnLeaf();
+  static int getOnUFO();
+  static int getDie();
+
+  // The level a screen chose to play next (−1 until set). Not persisted.
+  static void setStage(int level);
+  static int getStage();
+  // "last": the last level played.
+  static void setLast(int level);
+  static int getLast();
+
+  // The continue point a lost run leaves. Not persisted.
+  static void setContinueValue(float time, int index, int score);
+  static float getContinueTime();
+  static int getContinueIndex();
+  static int getContinueScore();
+  // Clears the continue point and tells the player to stop flying (see setEndFlyingHook).
+  static void clearContinueValue();
+  // The player installs how it is told to end flying (event kind 16); the record does not know
+  // the gameplay classes. Null: nothing is sent.
+  using EndFlyingHook = void (*)();
+  static void setEndFlyingHook(EndFlyingHook hook);
+
+  static void setIsOnChallenge(bool on);
+  static bool isOnChallenge();
+
+  // --- hearts, gold, items, pass --------------------------------------------------------------
+  static int getGameCoins();
+  static void setGameCoins(int n);
+  static void addGameCoin(int n);
+  // With refill true, hearts already at 5 or more only stop the countdown.
+  static void addGameCoin(int n, bool refill);
+  static void removeGameCoin();
+  static void startCountDown();
+  static void stopCountDown();
+  static std::time_t getCountDownTimer();
+  // Credits the hearts the countdown has earned (one per 480 s, never above 5).
+  static void getCountDownCoins();
+
+  static int getGolds();
+  static void updateGolds(int delta);
+
+  // Item 0 reads the hearts.
+  static int getItemCount(int item);
+  // Adds `delta` to item 0–5 (not below 0) and saves; other numbers are ignored.
+  static void setItemCount(int item, int delta);
+
+  static bool bypassExpired();
+  static void updateBypassDate(int days);
+  static std::time_t getBypassExpireDate();
+  // "1d 1:01:01 left" style; empty while no pass runs.
+  static std::string getBypassRemainTime();
+
+  // --- settings and localization --------------------------------------------------------------
+  static bool getMusic();
+  static void setMusic(bool on);
+  static bool getSe();
+  static void setSe(bool on);
+  static int getPicQ();
+  static int getBackground();
+  // Loads "Locale_kr.plist" when the host reports Korean (1), else "Locale_en.plist".
+  static void setLocalizationData();
+  // The localized text of a key; empty when the key is missing.
+  static std::string getLocalizationByKey(const std::string& key);
+
+ private:
+  UserOptions() = default;
+  UserOptions(const UserOptions&) = delete;
+  UserOptions& operator=(const UserOptions&) = delete;
+
+  static void make();
+  static void applyHostCopy(const std::string& copy, bool firstRun);
+  static void forgetLocalization();
+  // Hearts and countdown changed in memory; one save covers both.
+  static void setCountdownAndSave(std::time_t start);
+
+  // Cached fields.
+  int gold_ = 1000;
+  int items_[kItemCount] = {};
+  int scores_[kLevelCount] = {};
+  int hearts_ = 30;
+  std::time_t countdown_ = -1;
+  bool trophyAwarded_ = false;
+  bool onChallenge_ = false;
+  std::time_t bypassExpiry_ = -1;
+
+  static UserOptions* _instance;
+
+  // Level flow between screens.
+  static int stage_;
+  static bool continuePresent_;
+  static float continueTime_;
+  static int continueIndex_;
+  static int continueScore_;
+  static EndFlyingHook endFlyingHook_;
+};

@@ -1,0 +1,77 @@
+// Settings (read through to the store at every query) and the localized texts of the host's
+// language.
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/resources/PropertyList.h"
+#include "engine/storage/KeyValueStore.h"
+#include "host/HostCalls.h"
+#include "record/UserOptions.h"
+#include "record/UserOptionsKeys.h"
+
+namespace {
+
+constexpr int kKorean = 1;
+
+// The texts of the chosen language. Lookups hand out copies, so a later language choice can
+// replace the table without leaving any caller with a dangling text.
+struct Localization {
+  bool loaded = false;
+  std::unordered_map<std::string, std::string> texts;
+};
+
+Localization& localization() {
+  static Localization table;
+  return table;
+}
+
+}  // namespace
+
+bool UserOptions::getMusic() { return store()->getBoolForKey(record_keys::kMusic); }
+
+void UserOptions::setMusic(bool on) {
+  engine::KeyValueStore* s = store();
+  s->setBoolForKey(record_keys::kMusic, on);
+  s->flush();
+}
+
+bool UserOptions::getSe() { return store()->getBoolForKey(record_keys::kSe); }
+
+void UserOptions::setSe(bool on) {
+  engine::KeyValueStore* s = store();
+  s->setBoolForKey(record_keys::kSe, on);
+  s->flush();
+}
+
+int UserOptions::getPicQ() { return store()->getIntegerForKey(record_keys::kPicQ); }
+
+int UserOptions::getBackground() { return store()->getIntegerForKey(record_keys::kBackground); }
+
+void UserOptions::setLocalizationData() {
+  const int language = HostCalls::callInt(HostCalls::kGetLocalization, -1);
+  const char* file = language == kKorean ? "Locale_kr.plist" : "Locale_en.plist";
+  // A missing or malformed file gives an empty dictionary (logged by PropertyList): every
+  // lookup then gives an empty text, and it is not read again until the next language choice.
+  const engine::PropertyList dictionary = engine::PropertyList::fromFile(file);
+  Localization& table = localization();
+  table.texts.clear();
+  dictionary.forEach([&](std::string_view key, const engine::PropertyList& value) {
+    table.texts.emplace(std::string(key), value.asString());
+  });
+  table.loaded = true;
+  engine::log("[UserOptions::setLocalizationData] language %d: %s, %zu texts", language, file,
+              table.texts.size());
+}
+
+std::string UserOptions::getLocalizationByKey(const std::string& key) {
+  if (!localization().loaded) setLocalizationData();
+  const auto& texts = localization().texts;
+  const auto found = texts.find(key);
+  return found == texts.end() ? std::string() : found->second;
+}
+
+void UserOptions::forgetLocalization() {
+  localization().texts.clear();
+  localization().loaded = false;
+}
