@@ -11,7 +11,11 @@
 #include "engine/core/Director.h"
 #include "engine/host/Host.h"
 #include "engine/resources/Files.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/AtlasLabel.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/TextLabel.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -152,10 +156,47 @@ TEST(Harness, EachHarnessStartsCleanAndCleansUp) {
   EXPECT_TRUE(second.audio().calls().empty());
 }
 
+TEST(Harness, ReadsTheTextOfBothLabelKinds) {
+  Harness harness;
+  RunningLayer world(harness);
+  world.layer->addChild(TextLabel::create("Stage 1", "fonts/NanumGothic.ttf", 20), 0, 1);
+  world.layer->addChild(AtlasLabel::create("12500", "no_such_digits.png", 16, 24, '0'), 0, 2);
+  EXPECT_EQ(Harness::labelText(harness.find({98, 1})), "Stage 1");
+  EXPECT_EQ(Harness::labelText(harness.find({98, 2})), "12500");
+}
+
 TEST(Harness, ScreenshotNeedsTheEglRenderer) {
   Harness harness;
   EXPECT_FALSE(harness.hasPixels());
   EXPECT_FALSE(harness.screenshot(harness.storeDirectory() + "/shot.png"));
+}
+
+// The picture written is the frame drawn: a red band over the bottom half of a blue window.
+TEST(Harness, ScreenshotWritesTheLastFrame) {
+  HarnessOptions options;
+  options.window = Size(64, 32);
+  options.eglRenderer = true;
+  Harness harness(options);
+  if (!harness.hasPixels()) GTEST_SKIP() << "no EGL on this machine";
+  Ptr<Scene> scene = Scene::create();
+  scene->addChild(ColorLayer::create(Color4B(0, 0, 255, 255)));
+  scene->addChild(ColorLayer::create(Color4B(255, 0, 0, 255), 64, 16));
+  harness.run(scene);
+  harness.step();
+  const std::string png = harness.storeDirectory() + "/shot.png";
+  ASSERT_TRUE(harness.screenshot(png));
+
+  Image image;
+  ASSERT_TRUE(image.initWithFile(png));
+  ASSERT_EQ(image.getWidth(), 64);
+  ASSERT_EQ(image.getHeight(), 32);
+  auto pixel = [&](int x, int yFromTop) { return &image.getData()[(yFromTop * 64 + x) * 4]; };
+  const uint8_t* top = pixel(10, 2);
+  const uint8_t* bottom = pixel(10, 29);
+  EXPECT_EQ(top[0], 0);
+  EXPECT_EQ(top[2], 255);
+  EXPECT_EQ(bottom[0], 255);
+  EXPECT_EQ(bottom[2], 0);
 }
 
 }  // namespace
