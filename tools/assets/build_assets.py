@@ -152,6 +152,35 @@ def build_pictures(manifest):
     print("pictures: %d files" % len(files))
 
 
+def render_music(recipe, wav, tmp):
+    """A loop from note lists: each track is a text of "note:beats" tokens ("r"
+    is a rest), synthesised note by note with sox, joined, then all tracks are
+    mixed. The length is a whole number of bars, so the loop joins cleanly."""
+    beat = 60.0 / recipe["bpm"]
+    tracks = []
+    for k, track in enumerate(recipe["tracks"]):
+        notes = []
+        for j, token in enumerate(track["notes"].split()):
+            note, beats = token.split(":")
+            dur = float(beats) * beat
+            part = os.path.join(tmp, "t%d_%04d.wav" % (k, j))
+            cmd = ["sox", "-n", "-r", "22050", "-c", "1", "-b", "16", part]
+            if note == "r":
+                cmd += ["trim", "0", "%.4f" % dur]
+            else:
+                cmd += ["synth", "%.4f" % dur, track["wave"], note, "fade", "q", "0.005", "%.4f" % dur,
+                        "%.4f" % (dur * track.get("release", 0.4)), "vol", str(track.get("vol", 0.5))]
+            subprocess.run(cmd, check=True, capture_output=True)
+            notes.append(part)
+        joined = os.path.join(tmp, "track%d.wav" % k)
+        subprocess.run(["sox"] + notes + [joined], check=True, capture_output=True)
+        tracks.append(joined)
+    if len(tracks) == 1:
+        shutil.copy(tracks[0], wav)
+    else:
+        subprocess.run(["sox", "-m"] + tracks + [wav, "norm", "-3"], check=True, capture_output=True)
+
+
 def build_sounds():
     """Renders each sound recipe of assets-src/sound/recipes.json with sox and
     encodes it as mono mp3 with lame."""
@@ -161,7 +190,11 @@ def build_sounds():
     try:
         for name, recipe in sorted(recipes["sounds"].items()):
             wav = os.path.join(tmp, os.path.basename(name) + ".wav")
-            steps = recipe["steps"]
+            if "tracks" in recipe:
+                render_music(recipe, wav, tmp)
+                steps = []
+            else:
+                steps = recipe["steps"]
             parts = []
             for i, step in enumerate(steps):
                 part = os.path.join(tmp, "%s.%d.wav" % (os.path.basename(name), i))
@@ -169,7 +202,9 @@ def build_sounds():
                 subprocess.run(cmd, check=True, capture_output=True)
                 parts.append(part)
             mix = recipe.get("join", "concatenate")
-            if len(parts) == 1:
+            if not parts:
+                pass
+            elif len(parts) == 1:
                 shutil.copy(parts[0], wav)
             elif mix == "mix":
                 subprocess.run(["sox", "-m"] + parts + [wav], check=True, capture_output=True)
