@@ -196,8 +196,8 @@ def title_sheets(out):
     for lang in LANGS:
         for key, pose in frames.items():
             hop = {"3": -6, "6a": -8, "4b": -4}.get(key, 0)
-            body = text(128, 46, names[lang], 44 if lang == "en" else 50, "#ffe14d", lang, stroke="#b35a10", sw=8)
-            body += text(128, 46, names[lang], 44 if lang == "en" else 50, "#ffe14d", lang)
+            body = text(142, 46, names[lang], 38 if lang == "en" else 46, "#ffe14d", lang, stroke="#b35a10", sw=8)
+            body += text(142, 46, names[lang], 38 if lang == "en" else 46, "#ffe14d", lang)
             body += tovik(28, 52 + hop, 18, **pose)
             if key in ("4b", "5b", "6b"):
                 body += star(230, 18, 7, "#ffffff", GOLD_DARK, 1.5) + star(214, 76, 5, "#ffffff", GOLD_DARK, 1.2)
