@@ -1,0 +1,25 @@
+// ScreenMetrics: the factors from the 480 × 320 design space to the real window.
+//
+// Written once by the launch sequence and only read afterwards. GameApp derives from this so
+// that the values read as GameApp::FACTOR and so on wherever a screen needs them.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+struct ScreenMetrics {
+  static constexpr float kDesignWidth = 480.0f;
+  static constexpr float kDesignHeight = 320.0f;
+
+  static inline float FACTOR = 1.0f;        // min(W / 480, H / 320)
+  static inline float FACTOR_X = 1.0f;      // W / 480
+  static inline float HALF_WIDTH = 240.0f;  // W / 2
+  static inline float HALF_HEIGHT = 160.0f; // H / 2
+  static inline float DELTA_X = 0.0f;       // (W − 720) / 2, negative on narrow windows
+  // The play band: level objects that leave it horizontally are removed.
+  static inline engine::Rect DEATH_ZOOM{0, 0, 0, 0};
+
+  // Computes every value for a window of the given size (the launch sequence's steps 2 to 6).
+  static void compute(const engine::Size& window);
+  // Back to the values before launch (tests start from them).
+  static void resetToDefaults();
+};
