@@ -192,7 +192,7 @@ void ScrollView::stepMotion(float dt) {
     animElapsed_ += dt;
     const float t = std::min(1.0f, animElapsed_ / animDuration_);
     const float eased = 1 - (1 - t) * (1 - t);  // quick start, soft landing
-    container_->setPosition(animFrom_ + (animTo_ - animFrom_) * eased);
+    container_->setPosition(t >= 1 ? animTo_ : animFrom_ + (animTo_ - animFrom_) * eased);
     if (t >= 1) stopMotion();
     return;
   }
