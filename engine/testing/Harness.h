@@ -38,6 +38,8 @@ struct HarnessOptions {
 
 class Harness {
  public:
+  using HarnessOptions = engine::HarnessOptions;  // also reachable as Harness::HarnessOptions
+
   explicit Harness(HarnessOptions options = {});
   ~Harness();
   Harness(const Harness&) = delete;
