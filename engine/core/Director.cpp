@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/View.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -165,6 +166,11 @@ void Director::handleBackKey() {
   held.swap(keypadLayers_);
 }
 
+void Director::setView(View* view) {
+  view_ = view;
+  if (view_) winSize_ = view_->getFrameSize();
+}
+
 void Director::reset() {
   dropScenes();
   actionManager_.removeAllActions();
@@ -172,6 +178,7 @@ void Director::reset() {
   touchDispatcher_.removeAllDelegates();
   touchDispatcher_.forgetTouches();
   winSize_ = kDefaultWinSize;
+  view_ = nullptr;
   paused_ = false;
   ended_ = false;
   endRequested_ = false;

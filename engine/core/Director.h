@@ -30,6 +30,7 @@
 namespace engine {
 
 class Scene;
+class View;
 class Layer;
 class Node;
 
@@ -38,6 +39,10 @@ class Director {
   static Director* getInstance();
 
   void setWinSize(const Size& size) { winSize_ = size; }
+  // Attaches the platform's drawing view; the window size becomes its frame size. Null until the
+  // host's first surface, which is how a renderer start tells a first surface from a later one.
+  void setView(View* view);
+  View* getView() const { return view_; }
   const Size& getWinSize() const { return winSize_; }
 
   // The first scene enters at once; with a scene already running this is a replaceScene.
@@ -97,6 +102,7 @@ class Director {
   void collectKeypadLayers(Node* node);
 
   Size winSize_{480, 320};
+  View* view_ = nullptr;
   Ptr<Scene> running_;
   Ptr<Scene> next_;
   bool hasNext_ = false;
