@@ -247,7 +247,10 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
         result = clampToInt(sqlite3_column_int64(s, 0));
         break;
       case SQLITE_FLOAT:
-        result = clampToInt(static_cast<long long>(sqlite3_column_double(s, 0)));
+        // Never written by us, but a foreign file may hold any real (even NaN).
+        if (const double d = sqlite3_column_double(s, 0); d == d) {
+          result = static_cast<int>(std::clamp(d, double(INT_MIN), double(INT_MAX)));
+        }
         break;
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
