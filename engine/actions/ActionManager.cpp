@@ -50,47 +50,53 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   (updating_ ? pending_ : entries_).push_back(std::move(e));
 }
 
-void ActionManager::markDead(Entry& e) {
-  if (e.dead) return;
-  e.dead = true;
-  hasDead_ = true;
+template <typename Match>
+void ActionManager::removeWhere(Match match, bool stopActions, bool firstOnly) {
+  // Indices, not references: a stop() may add actions, which can grow the lists. Entries added
+  // that way are not part of this removal.
+  for (std::vector<Entry>* list : {&entries_, &pending_}) {
+    const size_t count = list->size();
+    for (size_t i = 0; i < count; ++i) {
+      Entry& e = (*list)[i];
+      if (e.dead || !match(e)) continue;
+      e.dead = true;
+      hasDead_ = true;
+      if (stopActions) {
+        Ptr<Action> action = e.action;  // the entry may move while stop() runs
+        action->stop();
+      }
+      if (firstOnly) {
+        purge();
+        return;
+      }
+    }
+  }
+  purge();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-  for (Entry& e : entries_)
-    if (e.target == target) markDead(e);
-  for (Entry& e : pending_)
-    if (e.target == target) markDead(e);
   std::erase(pausedTargets_, target);
-  purge();
+  removeWhere([target](const Entry& e) { return e.target == target; }, true, false);
+}
+
+void ActionManager::forgetTarget(Node* target) {
+  std::erase(pausedTargets_, target);
+  removeWhere([target](const Entry& e) { return e.target == target; }, false, false);
 }
 
 void ActionManager::removeAllActions() {
-  for (Entry& e : entries_) markDead(e);
-  for (Entry& e : pending_) markDead(e);
   pausedTargets_.clear();
-  purge();
+  removeWhere([](const Entry&) { return true; }, true, false);
 }
 
 void ActionManager::removeAction(Action* action) {
   if (!action) return;
-  for (std::vector<Entry>* list : {&entries_, &pending_})
-    for (Entry& e : *list)
-      if (!e.dead && e.action.get() == action) {
-        markDead(e);
-        purge();
-        return;
-      }
+  removeWhere([action](const Entry& e) { return e.action.get() == action; }, true, true);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-  for (std::vector<Entry>* list : {&entries_, &pending_})
-    for (Entry& e : *list)
-      if (!e.dead && e.target == target && e.action->getTag() == tag) {
-        markDead(e);
-        purge();
-        return;
-      }
+  removeWhere([tag, target](const Entry& e) { return e.target == target && e.action->getTag() == tag; },
+              true, true);
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
@@ -141,8 +147,9 @@ void ActionManager::update(float dt) {
     KeepAlive keep(e.target);
     action->step(dt);
     if (!e.dead && action->isDone()) {
+      e.dead = true;
+      hasDead_ = true;
       action->stop();
-      markDead(e);
     }
   }
   updating_ = false;

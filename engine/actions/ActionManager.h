@@ -2,7 +2,9 @@
 //
 // It owns the running actions (the node only names them). Each update steps every action that is
 // not paused, in the order the actions were added; an action that reports isDone() is stopped and
-// dropped. Adding, removing or pausing actions and destroying nodes are safe from inside an
+// dropped. An action removed before it is done is stopped at once too, so it can undo what it
+// must (a blink gives the visibility back) and a sequence stopped from its own call back runs no
+// further part. Adding, removing or pausing actions and destroying nodes are safe from inside an
 // action (a call back in a sequence): an action added during the update first steps in the next
 // one, a removed action is not stepped again, and a target is kept alive while its action steps.
 // A steady frame allocates nothing.
@@ -29,6 +31,9 @@ class ActionManager {
   // It starts paused when `paused` is set or the target is paused.
   void addAction(Action* action, Node* target, bool paused);
   void removeAllActionsFromTarget(Node* target);
+  // The target is being destroyed: its actions are dropped without stop(), which would reach a
+  // half-destroyed node. Called by the node's destructor.
+  void forgetTarget(Node* target);
   void removeAllActions();
   void removeAction(Action* action);
   // Removes the first running action of `target` with the tag.
@@ -50,7 +55,10 @@ class ActionManager {
     bool dead = false;
   };
 
-  void markDead(Entry& e);
+  // Marks the matching live entries removed, then stops each (when `stopActions`), so that code
+  // run by stop() already sees it gone.
+  template <typename Match>
+  void removeWhere(Match match, bool stopActions, bool firstOnly);
   void purge();
 
   std::vector<Entry> entries_;

@@ -41,7 +41,7 @@ Node::Node() = default;
 Node::~Node() {
   // Whatever still refers to this node by address forgets it now.
   Director* director = Director::getInstance();
-  director->getActionManager()->removeAllActionsFromTarget(this);
+  director->getActionManager()->forgetTarget(this);
   director->getScheduler()->unscheduleAllForTarget(this);
   NotificationCenter::getInstance()->removeAllObservers(this);
   for (const Ptr<Node>& child : children_) child->parent_ = nullptr;

@@ -39,7 +39,12 @@ class RecordingAction : public engine::ActionInterval {
     fractions.push_back(t);
     if (log_) log_->push_back("action");
   }
+  void stop() override {
+    ++stops;
+    ActionInterval::stop();
+  }
   std::vector<float> fractions;
+  int stops = 0;
 
  private:
   std::vector<std::string>* log_;

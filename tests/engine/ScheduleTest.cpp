@@ -224,4 +224,38 @@ TEST_F(ScheduleTest, FinishedActionsAreStoppedAndDropped) {
   EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ScheduleTest, RemovedActionsAreStoppedOnceButADestroyedNodeIsNotTouched) {
+  Scene* scene = runScene();
+  using Stop = std::function<void(Node*, Action*)>;
+  const std::pair<const char*, Stop> ways[] = {
+      {"by pointer", [](Node* n, Action* a) { n->stopAction(a); }},
+      {"by tag", [](Node* n, Action*) { n->stopActionByTag(5); }},
+      {"all", [](Node* n, Action*) { n->stopAllActions(); }},
+      {"removed with clean-up", [](Node* n, Action*) { n->removeFromParent(); }},
+  };
+  for (const auto& [what, stopIt] : ways) {
+    SCOPED_TRACE(what);
+    auto node = Node::create();
+    scene->addChild(node);
+    auto action = make<enginetest::RecordingAction>(10.0f);
+    action->setTag(5);
+    node->runAction(action);
+    step(0.1f);
+    stopIt(node, action);
+    EXPECT_EQ(action->stops, 1);
+    EXPECT_EQ(action->referenceCount(), 1);
+    node->stopAllActions();
+    EXPECT_EQ(action->stops, 1);
+    node->removeFromParent();
+  }
+
+  auto action = make<enginetest::RecordingAction>(10.0f);
+  {
+    auto node = Node::create();
+    node->runAction(action);
+  }
+  EXPECT_EQ(action->stops, 0);  // dropped without stop(): its node was half destroyed
+  EXPECT_EQ(action->referenceCount(), 1);
+}
+
 }  // namespace
