@@ -67,6 +67,8 @@ DesktopHost::DesktopHost(Settings settings, Entries entries)
       leaderboard_(joinPath(settings_.dataDir, kLeaderboardFile)) {}
 
 DesktopHost::~DesktopHost() {
+  // A dialog still on screen must not answer into a host that is gone.
+  if (HostDialog* open = dialog_.get()) open->forgetAnswers();
   engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 

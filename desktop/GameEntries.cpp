@@ -3,6 +3,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 
+// The game's own entries are used where the game provides them; until then the desktop falls
+// back to what the entry would do at the engine level (or logs what it could not deliver).
+#if __has_include("Classes/host/FBDelegate.h")
+#include "Classes/host/FBDelegate.h"
+#define ZB_DESKTOP_HAS_FB_DELEGATE 1
+#endif
+
 namespace desktop {
 
 void gameMusicResume() { engine::Audio::getInstance()->resumeBackgroundMusic(); }
@@ -12,7 +19,11 @@ void gameFinishPayProcess(int result) {
 }
 
 void gameHostMessage(const std::string& json) {
+#ifdef ZB_DESKTOP_HAS_FB_DELEGATE
+  FBDelegate::handleHostMessage(json.c_str());
+#else
   engine::log("[GameEntries::hostMessage] %s (the game has no message entry yet)", json.c_str());
+#endif
 }
 
 }  // namespace desktop

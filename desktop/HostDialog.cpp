@@ -98,6 +98,11 @@ void HostDialog::choose(size_t index) {
   if (action) action();
 }
 
+void HostDialog::forgetAnswers() {
+  for (Button& button : buttons_) button.action = nullptr;
+  onDismissed_ = nullptr;
+}
+
 void HostDialog::onExit() {
   Layer::onExit();
   if (!answered_) {

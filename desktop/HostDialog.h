@@ -37,6 +37,8 @@ class HostDialog : public engine::Layer {
   // Picks a button as a tap on it would. The last button is the "cancel" one (the back key).
   void choose(size_t index);
   void cancel() { choose(buttons_.size() - 1); }
+  // Drops every action and the dismissal call, for when whoever waits for the answer goes away.
+  void forgetAnswers();
 
   bool onTouchBegan(engine::Touch* touch) override;
   void onTouchEnded(engine::Touch* touch) override;
