@@ -95,8 +95,9 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-  removeWhere([tag, target](const Entry& e) { return e.target == target && e.action->getTag() == tag; },
-              true, true);
+  removeWhere(
+      [tag, target](const Entry& e) { return e.target == target && e.action->getTag() == tag; },
+      true, true);
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {

@@ -58,8 +58,8 @@ class Scheduler {
     float delay = 0;
     unsigned repeat = 0;
     unsigned calls = 0;
-    float elapsed = 0;     // time towards the next call
-    float sinceCall = 0;   // time since the previous call, handed to the callback
+    float elapsed = 0;    // time towards the next call
+    float sinceCall = 0;  // time since the previous call, handed to the callback
     unsigned generation = 0;
     bool waitingDelay = false;
     bool paused = false;

@@ -95,7 +95,9 @@ void TouchDispatcher::setSwallowsTouches(TouchDelegate* delegate, bool swallows)
   if (Handler* h = find(delegate)) h->swallows = swallows;
 }
 
-bool TouchDispatcher::isRegistered(TouchDelegate* delegate) const { return find(delegate) != nullptr; }
+bool TouchDispatcher::isRegistered(TouchDelegate* delegate) const {
+  return find(delegate) != nullptr;
+}
 
 size_t TouchDispatcher::delegateCount() const {
   size_t n = 0;
@@ -186,9 +188,15 @@ void TouchDispatcher::forward(int id, const Vec2& location, Phase phase) {
     {
       KeepAlive keep(delegate);
       switch (phase) {
-        case Phase::Moved: delegate->onTouchMoved(touch); break;
-        case Phase::Ended: delegate->onTouchEnded(touch); break;
-        case Phase::Cancelled: delegate->onTouchCancelled(touch); break;
+        case Phase::Moved:
+          delegate->onTouchMoved(touch);
+          break;
+        case Phase::Ended:
+          delegate->onTouchEnded(touch);
+          break;
+        case Phase::Cancelled:
+          delegate->onTouchCancelled(touch);
+          break;
       }
     }
     if (swallows) break;
@@ -197,8 +205,12 @@ void TouchDispatcher::forward(int id, const Vec2& location, Phase phase) {
   if (!dispatching_) finishDispatch();
 }
 
-void TouchDispatcher::touchMoved(int id, const Vec2& location) { forward(id, location, Phase::Moved); }
-void TouchDispatcher::touchEnded(int id, const Vec2& location) { forward(id, location, Phase::Ended); }
+void TouchDispatcher::touchMoved(int id, const Vec2& location) {
+  forward(id, location, Phase::Moved);
+}
+void TouchDispatcher::touchEnded(int id, const Vec2& location) {
+  forward(id, location, Phase::Ended);
+}
 void TouchDispatcher::touchCancelled(int id, const Vec2& location) {
   forward(id, location, Phase::Cancelled);
 }

@@ -4,9 +4,8 @@
 // added). A handler that returns true from onTouchBegan claims the touch and then gets its moves
 // and its end or cancel. When a claiming handler swallows, later handlers never see the touch.
 // Several touches (by id) can be in flight at once; a touch keeps one Touch object from its begin
-// to its end. Adding or removing handlers while a touch is
-// being dispatched is safe: a removed handler gets no more calls, an added one takes part from the
-// next touch event. Locations are in engine coordinates (origin bottom-left).
+// to its end. Adding or removing handlers while a touch is being dispatched is safe: a removed
+// handler gets no more calls, an added one takes part from the next touch event. Locations are in engine coordinates (origin bottom-left).
 #pragma once
 
 #include <memory>
@@ -60,7 +59,7 @@ class TouchDispatcher {
   void sortHandlers();
 
   std::vector<Handler> handlers_;
-  std::vector<Handler> pending_;  // added during a dispatch
+  std::vector<Handler> pending_;                 // added during a dispatch
   std::vector<std::unique_ptr<Touch>> touches_;  // stable addresses for the life of a touch
   unsigned nextOrder_ = 0;
   int dispatching_ = 0;

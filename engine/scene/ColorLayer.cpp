@@ -23,7 +23,9 @@ ColorLayer::ColorLayer(const Color4B& color, float width, float height) {
 
 void ColorLayer::changeWidth(float width) { setContentSize(Size(width, getContentSize().height)); }
 
-void ColorLayer::changeHeight(float height) { setContentSize(Size(getContentSize().width, height)); }
+void ColorLayer::changeHeight(float height) {
+  setContentSize(Size(getContentSize().width, height));
+}
 
 void ColorLayer::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t opacity) {
   if (opacity == 0) return;

@@ -41,8 +41,8 @@ TEST_F(ScheduleTest, TimingOfIntervalRepeatAndDelay) {
     SCOPED_TRACE(c.what);
     std::vector<int> called;
     int frame = 0;
-    scheduler.schedule(&owner, "t", [&](float) { called.push_back(frame); }, c.interval, c.repeat,
-                       c.delay, false);
+    scheduler.schedule(
+        &owner, "t", [&](float) { called.push_back(frame); }, c.interval, c.repeat, c.delay, false);
     for (frame = 1; frame <= 12; ++frame) scheduler.update(0.1f);
     EXPECT_EQ(called, c.framesCalled);
     scheduler.unscheduleAll();
@@ -51,8 +51,9 @@ TEST_F(ScheduleTest, TimingOfIntervalRepeatAndDelay) {
 
 TEST_F(ScheduleTest, CallbackGetsTheTimeSinceItsPreviousCall) {
   std::vector<float> got;
-  scheduler.schedule(&owner, "t", [&](float dt) { got.push_back(dt); }, 0.25f,
-                     Scheduler::kRepeatForever, 0, false);
+  scheduler.schedule(
+      &owner, "t", [&](float dt) { got.push_back(dt); }, 0.25f, Scheduler::kRepeatForever, 0,
+      false);
   for (int i = 0; i < 6; ++i) scheduler.update(0.1f);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_NEAR(got[0], 0.3f, 1e-5);  // first due at 0.25 s, reached in the third frame
@@ -61,7 +62,8 @@ TEST_F(ScheduleTest, CallbackGetsTheTimeSinceItsPreviousCall) {
 
 TEST_F(ScheduleTest, ThirtyFramesOfASixtiethMakeHalfASecond) {
   int calls = 0;
-  scheduler.schedule(&owner, "once", [&](float) { ++calls; }, 0, 0, 0.5f, false);
+  scheduler.schedule(
+      &owner, "once", [&](float) { ++calls; }, 0, 0, 0.5f, false);
   for (int i = 0; i < 29; ++i) scheduler.update(1.0f / 60);
   EXPECT_EQ(calls, 0);
   scheduler.update(1.0f / 60);
@@ -71,26 +73,35 @@ TEST_F(ScheduleTest, ThirtyFramesOfASixtiethMakeHalfASecond) {
 
 TEST_F(ScheduleTest, CallbacksRunInTheOrderScheduledAcrossTargets) {
   int a = 0, b = 0;
-  scheduler.schedule(&b, "1", [&](float) { log.push_back("b1"); }, 0, Scheduler::kRepeatForever, 0, false);
-  scheduler.schedule(&a, "1", [&](float) { log.push_back("a1"); }, 0, Scheduler::kRepeatForever, 0, false);
-  scheduler.schedule(&b, "2", [&](float) { log.push_back("b2"); }, 0, Scheduler::kRepeatForever, 0, false);
+  scheduler.schedule(
+      &b, "1", [&](float) { log.push_back("b1"); }, 0, Scheduler::kRepeatForever, 0, false);
+  scheduler.schedule(
+      &a, "1", [&](float) { log.push_back("a1"); }, 0, Scheduler::kRepeatForever, 0, false);
+  scheduler.schedule(
+      &b, "2", [&](float) { log.push_back("b2"); }, 0, Scheduler::kRepeatForever, 0, false);
   // Scheduling an existing key again keeps its place.
-  scheduler.schedule(&b, "1", [&](float) { log.push_back("b1'"); }, 0, Scheduler::kRepeatForever, 0, false);
+  scheduler.schedule(
+      &b, "1", [&](float) { log.push_back("b1'"); }, 0, Scheduler::kRepeatForever, 0, false);
   scheduler.update(0.1f);
   EXPECT_EQ(log, (Log{"b1'", "a1", "b2"}));
 }
 
 TEST_F(ScheduleTest, ChangesFromInsideACallback) {
   int t = 0;
-  scheduler.schedule(&t, "first", [&](float) {
-    log.push_back("first");
-    scheduler.unschedule(&t, "second");
-    scheduler.schedule(&t, "added", [&](float) { log.push_back("added"); }, 0,
-                       Scheduler::kRepeatForever, 0, false);
-    scheduler.unschedule(&t, "first");  // itself, while it runs
-  }, 0, Scheduler::kRepeatForever, 0, false);
-  scheduler.schedule(&t, "second", [&](float) { log.push_back("second"); }, 0,
-                     Scheduler::kRepeatForever, 0, false);
+  scheduler.schedule(
+      &t, "first",
+      [&](float) {
+        log.push_back("first");
+        scheduler.unschedule(&t, "second");
+        scheduler.schedule(
+            &t, "added", [&](float) { log.push_back("added"); }, 0, Scheduler::kRepeatForever, 0,
+            false);
+        scheduler.unschedule(&t, "first");  // itself, while it runs
+      },
+      0, Scheduler::kRepeatForever, 0, false);
+  scheduler.schedule(
+      &t, "second", [&](float) { log.push_back("second"); }, 0, Scheduler::kRepeatForever, 0,
+      false);
   scheduler.update(0.1f);
   EXPECT_EQ(log, Log{"first"});  // second removed, added waits for the next update
   scheduler.update(0.1f);
@@ -101,11 +112,14 @@ TEST_F(ScheduleTest, ChangesFromInsideACallback) {
 TEST_F(ScheduleTest, ACallbackReplacingItselfKeepsRunningSafely) {
   int t = 0;
   std::function<void(float)> second = [&](float) { log.push_back("second"); };
-  scheduler.schedule(&t, "k", [&](float) {
-    log.push_back("first");
-    scheduler.schedule(&t, "k", second, 0, Scheduler::kRepeatForever, 0, false);
-    log.push_back("first still here");
-  }, 0, Scheduler::kRepeatForever, 0, false);
+  scheduler.schedule(
+      &t, "k",
+      [&](float) {
+        log.push_back("first");
+        scheduler.schedule(&t, "k", second, 0, Scheduler::kRepeatForever, 0, false);
+        log.push_back("first still here");
+      },
+      0, Scheduler::kRepeatForever, 0, false);
   scheduler.update(0.1f);
   scheduler.update(0.1f);
   EXPECT_EQ(log, (Log{"first", "first still here", "second"}));
@@ -114,14 +128,17 @@ TEST_F(ScheduleTest, ACallbackReplacingItselfKeepsRunningSafely) {
 TEST_F(ScheduleTest, PausedTargetsKeepTheirTiming) {
   int a = 0, b = 0;
   int callsA = 0, callsB = 0;
-  scheduler.schedule(&a, "t", [&](float) { ++callsA; }, 0.2f, Scheduler::kRepeatForever, 0, false);
-  scheduler.schedule(&b, "t", [&](float) { ++callsB; }, 0, Scheduler::kRepeatForever, 0, false);
+  scheduler.schedule(
+      &a, "t", [&](float) { ++callsA; }, 0.2f, Scheduler::kRepeatForever, 0, false);
+  scheduler.schedule(
+      &b, "t", [&](float) { ++callsB; }, 0, Scheduler::kRepeatForever, 0, false);
   scheduler.update(0.1f);
   scheduler.pauseTarget(&a);
   for (int i = 0; i < 5; ++i) scheduler.update(0.1f);
   EXPECT_EQ(callsA, 0);
   EXPECT_EQ(callsB, 6);
-  scheduler.schedule(&a, "new", [&](float) { ++callsA; }, 0, Scheduler::kRepeatForever, 0, false);
+  scheduler.schedule(
+      &a, "new", [&](float) { ++callsA; }, 0, Scheduler::kRepeatForever, 0, false);
   scheduler.update(0.1f);
   EXPECT_EQ(callsA, 0);  // scheduled for a paused target: waits too
   scheduler.resumeTarget(&a);
@@ -135,11 +152,13 @@ TEST_F(ScheduleTest, ANodeRemovingItselfFromItsOwnScheduleIsSafe) {
   scene->addChild(node);
   WeakPtr<Node> weak(node.get());
   int calls = 0;
-  node->schedule([&, raw = node.get()](float) {
-    ++calls;
-    raw->removeFromParent();
-    EXPECT_EQ(raw->getParent(), nullptr);  // still alive while its callback runs
-  }, "tick");
+  node->schedule(
+      [&, raw = node.get()](float) {
+        ++calls;
+        raw->removeFromParent();
+        EXPECT_EQ(raw->getParent(), nullptr);  // still alive while its callback runs
+      },
+      "tick");
   node->scheduleUpdate();
   node.reset();  // only the scene owns it
   step(0.1f);

@@ -15,7 +15,8 @@ using Log = std::vector<std::string>;
 // A handler that logs what it receives and claims touches when told to.
 class Probe : public TouchDelegate {
  public:
-  Probe(std::string name, Log* log, bool claims) : name(std::move(name)), log(log), claims(claims) {}
+  Probe(std::string name, Log* log, bool claims)
+      : name(std::move(name)), log(log), claims(claims) {}
   bool onTouchBegan(Touch* touch) override {
     log->push_back(name + " began " + std::to_string(touch->getId()));
     if (onBegan) onBegan();
@@ -68,12 +69,18 @@ TEST_F(TouchDispatchTest, ClaimingAndSwallowing) {
     Log expected;
   };
   const Case cases[] = {
-      {"claimed and swallowed: only the claimer sees the touch", true, true,
+      {"claimed and swallowed: only the claimer sees the touch",
+       true,
+       true,
        {"first began 0", "first moved 0", "first ended 0"}},
-      {"claimed without swallowing: both claim, both follow", true, false,
+      {"claimed without swallowing: both claim, both follow",
+       true,
+       false,
        {"first began 0", "second began 0", "first moved 0", "second moved 0", "first ended 0",
         "second ended 0"}},
-      {"not claimed: the next handler gets it, even from a swallower", false, true,
+      {"not claimed: the next handler gets it, even from a swallower",
+       false,
+       true,
        {"first began 0", "second began 0", "second moved 0", "second ended 0"}},
   };
   for (const Case& c : cases) {
