@@ -96,7 +96,12 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
   }
   const PropertyList sheet = PropertyList::fromFile(plist);
   const std::string textureName = textureNameFor(plist, sheet);
-  Texture* texture = TextureCache::getInstance()->addImage(textureName);
+  auto* textures = TextureCache::getInstance();
+  // Checked here so a missing picture is one line that names both files.
+  Texture* texture = textures->getTextureForKey(textureName);
+  if (!texture && Files::getInstance()->isFileExist(textureName)) {
+    texture = textures->addImage(textureName);
+  }
   if (!texture) {
     log("[FrameCache::addSpriteFramesWithFile] sheet %s names a missing texture %s; no frames added",
         plist.c_str(), textureName.c_str());
@@ -108,7 +113,11 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
 
 bool FrameCache::addSpriteFramesWithFile(const std::string& plist,
                                          const std::string& textureName) {
-  Texture* texture = TextureCache::getInstance()->addImage(textureName);
+  auto* textures = TextureCache::getInstance();
+  Texture* texture = textures->getTextureForKey(textureName);
+  if (!texture && Files::getInstance()->isFileExist(textureName)) {
+    texture = textures->addImage(textureName);
+  }
   if (!texture) {
     log("[FrameCache::addSpriteFramesWithFile] texture %s for sheet %s is missing; no frames added",
         textureName.c_str(), plist.c_str());
@@ -136,6 +145,8 @@ size_t FrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Text
                                                  const std::string& sheetKey) {
   const PropertyList frames = sheet["frames"];
   if (!frames.isDictionary()) {
+    // An empty sheet is what a malformed file reads as; that was logged already.
+    if (sheet.size() == 0) return 0;
     log("[FrameCache::addSpriteFramesWithDictionary] %s has no frames dictionary",
         sheetKey.c_str());
     return 0;

@@ -98,43 +98,45 @@ void ProgressNode::emitBar(RenderQueue& queue, const AffineTransform& nodeToWorl
 
 void ProgressNode::emitRadial(RenderQueue& queue, const AffineTransform& nodeToWorld,
                               uint8_t opacity) {
-  // Work in the quad's unit square. A reversed sweep is the clockwise sweep of the mirror image,
-  // mirrored back.
+  const Vertex(&q)[4] = sprite_->getLocalQuad();
+  // Angles are measured on screen, so the sweep works in the quad's size in points; a reversed
+  // sweep is the clockwise sweep of the mirror image, mirrored back.
+  const float w = std::fabs(q[3].x - q[0].x), h = std::fabs(q[3].y - q[0].y);
+  if (w <= 0 || h <= 0) return;
   const bool mirror = reverse_;
-  const Vec2 c(mirror ? 1 - midpoint_.x : midpoint_.x, midpoint_.y);
+  const Vec2 c((mirror ? 1 - midpoint_.x : midpoint_.x) * w, midpoint_.y * h);
   const float sweep = percentage_ / 100.0f * kTwoPi;
 
   Vec2 points[8];
   int count = 0;
   points[count++] = c;
-  points[count++] = Vec2(c.x, 1);  // 12 o'clock
+  points[count++] = Vec2(c.x, h);  // 12 o'clock
   if (percentage_ < 100.0f) {
     // Corners in clockwise order from 12 o'clock; each is in the pie when its angle is swept.
-    const Vec2 corners[4] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+    const Vec2 corners[4] = {{w, h}, {w, 0}, {0, 0}, {0, h}};
     for (const Vec2& corner : corners) {
       float angle = std::atan2(corner.x - c.x, corner.y - c.y);
       if (angle < 0) angle += kTwoPi;
       if (angle < sweep) points[count++] = corner;
     }
-    // Where the sweep's edge meets the square.
+    // Where the sweep's edge meets the rectangle.
     const float dx = std::sin(sweep), dy = std::cos(sweep);
-    float t = 1e9f;
-    if (dx > 1e-6f) t = std::min(t, (1 - c.x) / dx);
+    float t = 1e30f;
+    if (dx > 1e-6f) t = std::min(t, (w - c.x) / dx);
     if (dx < -1e-6f) t = std::min(t, -c.x / dx);
-    if (dy > 1e-6f) t = std::min(t, (1 - c.y) / dy);
+    if (dy > 1e-6f) t = std::min(t, (h - c.y) / dy);
     if (dy < -1e-6f) t = std::min(t, -c.y / dy);
-    if (t > 1e8f) t = 0;
+    if (t > 1e29f) t = 0;
     points[count++] = Vec2(c.x + dx * t, c.y + dy * t);
   } else {
-    const Vec2 corners[5] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}, {c.x, 1}};
+    const Vec2 corners[5] = {{w, h}, {w, 0}, {0, 0}, {0, h}, {c.x, h}};
     for (const Vec2& corner : corners) points[count++] = corner;
   }
 
-  const Vertex(&q)[4] = sprite_->getLocalQuad();
   Vertex v[8];
   for (int i = 0; i < count; ++i) {
-    const float s = mirror ? 1 - points[i].x : points[i].x;
-    v[i] = quadPoint(q, s, points[i].y);
+    const float s = points[i].x / w;
+    v[i] = quadPoint(q, mirror ? 1 - s : s, points[i].y / h);
   }
   const unsigned a = unsigned(opacity) * sprite_->getOpacity() / 255;
   finishVertices(v, count, nodeToWorld, sprite_->getColor(), a);

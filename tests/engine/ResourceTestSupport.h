@@ -1,0 +1,59 @@
+// Shared set-up for the resource and widget tests: fixture paths, a clean resource state and a
+// capture of log lines (bad input must produce exactly one line naming the file).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/resources/FrameCache.h"
+#include "engine/resources/Files.h"
+#include "engine/resources/TextureCache.h"
+
+namespace engine::testing {
+
+inline std::string fixturePath(const std::string& name) {
+  return std::string(ZB_FIXTURES_DIR) + "/engine/" + name;
+}
+
+// Collects every log line while alive.
+class LogCapture {
+ public:
+  LogCapture() {
+    setLogSink([this](const std::string& line) { lines.push_back(line); });
+  }
+  ~LogCapture() { setLogSink(nullptr); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  // Lines that mention `text`.
+  size_t count(const std::string& text) const {
+    size_t n = 0;
+    for (const auto& line : lines) n += line.find(text) != std::string::npos;
+    return n;
+  }
+
+  std::vector<std::string> lines;
+};
+
+// Resource root = the engine fixtures, caches empty before and after.
+class ResourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Files::getInstance()->resetToDefaults();
+    Files::getInstance()->setResourceRoot(std::string(ZB_FIXTURES_DIR) + "/engine");
+    TextureCache::getInstance()->removeAllTextures();
+    TextureCache::getInstance()->setDefaultPixelFormat(PixelFormat::RGBA8888);
+    FrameCache::getInstance()->removeAll();
+  }
+  void TearDown() override {
+    FrameCache::getInstance()->removeAll();
+    TextureCache::getInstance()->removeAllTextures();
+    TextureCache::getInstance()->setDefaultPixelFormat(PixelFormat::RGBA8888);
+    Files::getInstance()->resetToDefaults();
+  }
+};
+
+}  // namespace engine::testing
