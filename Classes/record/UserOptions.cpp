@@ -75,6 +75,9 @@ UserOptions* UserOptions::sharedUserOptions() {
 }
 
 engine::KeyValueStore* UserOptions::store() {
+  // Asking for any key makes the record first, so a first run is initialised before anything
+  // (the picture quality at launch, the music setting) is read.
+  if (!_instance) make();
   return gStoreForTests ? gStoreForTests : engine::KeyValueStore::getInstance();
 }
 

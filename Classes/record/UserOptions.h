@@ -53,7 +53,7 @@ class UserOptions {
   // Test hook: forgets the record so the next sharedUserOptions() makes a new one from `store`
   // (null: the process-wide KeyValueStore). The store must outlive its use by the record.
   static void resetForTests(engine::KeyValueStore* store = nullptr);
-  // The store the record reads and writes.
+  // The store the record reads and writes (the record is made first if need be).
   static engine::KeyValueStore* store();
 
   // --- progress, scores, trophies, statistics -------------------------------------------------
