@@ -111,7 +111,8 @@ int DesktopApp::runWindowed() {
   router.setWindowSize(window_->windowSize());
   FramePacer pacer(Director::getInstance()->getAnimationInterval());
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
+  const Uint64 started = SDL_GetPerformanceCounter();
+  Uint64 last = started;
   bool shot = true;
 
   while (!quitRequested_ && !Director::getInstance()->isEnded()) {
@@ -134,6 +135,9 @@ int DesktopApp::runWindowed() {
     // Sleep in whole milliseconds, leaving the last one to the next poll so a step is not late.
     if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
   }
+  const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / ticksPerSecond;
+  engine::log("[DesktopApp::runWindowed] %d frames in %.3f s: %.2f a second", framesRun_, seconds,
+              seconds > 0 ? framesRun_ / seconds : 0.0);
   shutDown();
   return shot ? 0 : 1;
 }
