@@ -140,9 +140,9 @@ void TouchDispatcher::forgetTouches() {
 }
 
 void TouchDispatcher::touchBegan(int id, const Vec2& location) {
-  // A begin for an id still in flight means its end was lost: the old claims no longer hold.
-  std::erase_if(touches_, [id](const std::unique_ptr<Touch>& t) { return t->getId() == id; });
-  for (Handler& h : handlers_) std::erase(h.claimed, id);
+  // A begin for an id still in flight means its end was lost: its claimers hear a cancel first,
+  // so a pressed button lets go.
+  if (Touch* stale = findTouch(id)) forward(id, stale->getLocation(), Phase::Cancelled);
   touches_.push_back(std::make_unique<Touch>(id, location));
   Touch* touch = touches_.back().get();
 

@@ -107,6 +107,12 @@ TEST_F(TouchDispatchTest, SeveralTouchesFollowTheirOwnClaimers) {
   dispatcher().touchCancelled(1, Vec2());
   dispatcher().touchMoved(1, Vec2());  // over: nobody hears of it
   EXPECT_EQ(log, (Log{"a began 1", "b began 2", "a moved 1", "b ended 2", "a cancelled 1"}));
+
+  // A new begin for an id in flight (its end got lost) cancels the old touch first.
+  log.clear();
+  dispatcher().touchBegan(4, Vec2());
+  dispatcher().touchBegan(4, Vec2());
+  EXPECT_EQ(log, (Log{"b began 4", "b cancelled 4", "b began 4"}));
 }
 
 TEST_F(TouchDispatchTest, OneTouchKeepsItsObjectAndTracksItsLocations) {
