@@ -83,10 +83,9 @@ TEST_F(ActionStopTest, ACallbackMayStartNewActionsOnItsNode) {
   EXPECT_FLOAT_EQ(node->getPositionY(), 20);
 }
 
-// Stopping an action (by tag, all, or with its node) must reach the action's stop(), so that a
-// blink gives the visibility back and a sequence stopped from its own call back runs no further
-// part. The action manager does not call stop() on removal yet; enable these when it does.
-TEST_F(ActionStopTest, DISABLED_AStoppedBlinkGivesTheVisibilityBack) {
+// Stopping an action (by tag, all, or with its node) reaches the action's stop(), so a blink
+// gives the visibility back and a sequence stopped from its own call back runs no further part.
+TEST_F(ActionStopTest, AStoppedBlinkGivesTheVisibilityBack) {
   auto blink = Blink::create(1.0f, 5);
   blink->setTag(2);
   node->runAction(blink);
@@ -96,7 +95,7 @@ TEST_F(ActionStopTest, DISABLED_AStoppedBlinkGivesTheVisibilityBack) {
   EXPECT_TRUE(node->isVisible());
 }
 
-TEST_F(ActionStopTest, DISABLED_ACallbackThatStopsAllActionsEndsItsOwnSequence) {
+TEST_F(ActionStopTest, ACallbackThatStopsAllActionsEndsItsOwnSequence) {
   bool later = false;
   node->runAction(Sequence::create({CallFunc::create([&] { node->stopAllActions(); }),
                                     CallFunc::create([&] { later = true; })}));
@@ -104,7 +103,7 @@ TEST_F(ActionStopTest, DISABLED_ACallbackThatStopsAllActionsEndsItsOwnSequence) 
   EXPECT_FALSE(later);
 }
 
-TEST_F(ActionStopTest, DISABLED_ARemovedNodeRunsNoFurtherPart) {
+TEST_F(ActionStopTest, ARemovedNodeRunsNoFurtherPart) {
   bool later = false;
   node->runAction(Sequence::create({CallFuncN::create([](Node* n) { n->removeFromParent(); }),
                                     CallFunc::create([&] { later = true; })}));
