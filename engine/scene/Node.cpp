@@ -19,14 +19,28 @@ const std::string kUpdateKey = "Node::update";
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
 
-// Wraps a node's schedule callback so that the node outlives its own callback even when the
-// callback removes it from the tree (the scheduler itself never owns targets).
+// Holds a node for the length of its own schedule callback, so that a callback removing the node
+// from the tree does not destroy it under its own feet (the scheduler never owns targets). A node
+// nobody owns yet is left alone.
+class KeepAlive {
+ public:
+  explicit KeepAlive(Node* node) : node_(node->referenceCount() > 0 ? node : nullptr) {
+    if (node_) node_->retain();
+  }
+  ~KeepAlive() {
+    if (node_) node_->release();
+  }
+  KeepAlive(const KeepAlive&) = delete;
+  KeepAlive& operator=(const KeepAlive&) = delete;
+
+ private:
+  Node* node_;
+};
+
 ScheduleCallback keepingAlive(Node* node, ScheduleCallback callback) {
   return [node, callback = std::move(callback)](float dt) {
-    const bool keep = node->referenceCount() > 0;
-    if (keep) node->retain();
+    KeepAlive keep(node);
     callback(dt);
-    if (keep) node->release();
   };
 }
 
@@ -219,7 +233,14 @@ Scene* Node::getScene() const {
 // --- schedules ---------------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-  schedule([this](float dt) { update(dt); }, 0, Scheduler::kRepeatForever, 0, kUpdateKey);
+  // One call a frame for most nodes: no second function wrapper in the way.
+  scheduler()->schedule(
+      this, kUpdateKey,
+      [this](float dt) {
+        KeepAlive keep(this);
+        update(dt);
+      },
+      0, Scheduler::kRepeatForever, 0, !running_);
 }
 
 void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
