@@ -46,7 +46,9 @@ class TouchMarkerLayer : public engine::Layer {
   Ptr<ColorLayer> marker_;
 };
 
-Ptr<engine::Scene> buildTestScene(const Size& window) {
+}  // namespace
+
+Ptr<engine::Scene> DesktopTestApp::createTestScene(const Size& window) {
   const float s = std::min(window.width / 480.0f, window.height / 320.0f);
   auto scene = engine::Scene::create();
 
@@ -104,13 +106,11 @@ Ptr<engine::Scene> buildTestScene(const Size& window) {
   return scene;
 }
 
-}  // namespace
-
 bool DesktopTestApp::applicationDidFinishLaunching() {
   engine::Director* director = engine::Director::getInstance();
-  director->setWinSize(engine::View::getShared()->getFrameSize());
+  director->setView(engine::View::getShared());
   director->setAnimationInterval(1.0 / 60.0);
-  director->runWithScene(buildTestScene(director->getWinSize()));
+  director->runWithScene(createTestScene(director->getWinSize()));
   return true;
 }
 

@@ -5,7 +5,13 @@
 // the director and the music, foreground resumes the director.
 #pragma once
 
+#include "engine/base/Geometry.h"
+#include "engine/base/Ptr.h"
 #include "engine/core/Application.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace desktop {
 
@@ -14,6 +20,8 @@ class DesktopTestApp : public engine::Application {
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
+
+  static engine::Ptr<engine::Scene> createTestScene(const engine::Size& window);
 };
 
 }  // namespace desktop
