@@ -36,9 +36,8 @@ void Animate::stop() {
 void Animate::update(float t) {
   if (!sprite_ || !animation_ || animation_->getFrameCount() == 0) return;
   const int count = static_cast<int>(animation_->getFrameCount());
-  const int index =
-      std::clamp(static_cast<int>(std::floor(t * static_cast<float>(count) + kFrameEpsilon)), 0,
-                 count - 1);
+  const int index = std::clamp(
+      static_cast<int>(std::floor(t * static_cast<float>(count) + kFrameEpsilon)), 0, count - 1);
   if (index == shownFrame_) return;
   shownFrame_ = index;
   sprite_->setSpriteFrame(animation_->getFrames()[static_cast<size_t>(index)]);

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Ptr<MoveBy> MoveBy::create(float duration, const Vec2& delta) { return make<MoveBy>(duration, delta); }
+Ptr<MoveBy> MoveBy::create(float duration, const Vec2& delta) {
+  return make<MoveBy>(duration, delta);
+}
 
 MoveBy::MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), delta_(delta) {}
 

@@ -35,7 +35,8 @@ void RepeatForever::step(float dt) {
   Ptr<RepeatForever> keepAlive(this);  // the inner action's callback may drop the last owner
   elapsed_ += dt;
   inner_->step(dt);
-  for (int restarts = 0; target_ && inner_->isDone() && restarts < kMaxRestartsPerStep; ++restarts) {
+  for (int restarts = 0; target_ && inner_->isDone() && restarts < kMaxRestartsPerStep;
+       ++restarts) {
     const float unused = inner_->getElapsed() - inner_->getDuration();
     inner_->stop();
     inner_->startWithTarget(target_);

@@ -80,7 +80,8 @@ void Menu::finishTouch(Touch* touch, bool mayFire) {
 
 void Menu::onExit() {
   // The dispatcher forgets us on exit, so the touch in flight would never end here.
-  if (Ptr<MenuItem> pressed = pressed_.lock(); pressed && pressed->isSelected()) pressed->unselected();
+  if (Ptr<MenuItem> pressed = pressed_.lock(); pressed && pressed->isSelected())
+    pressed->unselected();
   pressed_ = nullptr;
   trackedTouch_ = kNoTouch;
   Layer::onExit();

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Ptr<MenuItem> MenuItem::create(MenuCallback callback) { return make<MenuItem>(std::move(callback)); }
+Ptr<MenuItem> MenuItem::create(MenuCallback callback) {
+  return make<MenuItem>(std::move(callback));
+}
 
 MenuItem::MenuItem(MenuCallback callback) : callback_(std::move(callback)) {
   setAnchorPoint(Vec2(0.5f, 0.5f));

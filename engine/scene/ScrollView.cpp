@@ -67,7 +67,9 @@ Size ScrollView::getContainerSize() const {
   return container_ ? container_->getContentSize() : Size();
 }
 
-Vec2 ScrollView::getContentOffset() const { return container_ ? container_->getPosition() : Vec2(); }
+Vec2 ScrollView::getContentOffset() const {
+  return container_ ? container_->getPosition() : Vec2();
+}
 
 Vec2 ScrollView::maxContainerOffset() const { return Vec2(0, 0); }
 
@@ -130,7 +132,8 @@ bool ScrollView::onTouchBegan(Touch* touch) {
 
 void ScrollView::onTouchMoved(Touch* touch) {
   if (touch->getId() != trackedTouch_ || !container_) return;
-  Vec2 delta = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
+  Vec2 delta =
+      convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
   if (!scrollsX()) delta.x = 0;
   if (!scrollsY()) delta.y = 0;
   Vec2 next = getContentOffset() + delta;
@@ -224,7 +227,8 @@ void ScrollView::onExit() {
   Layer::onExit();
 }
 
-void ScrollView::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
+void ScrollView::visit(RenderQueue& queue, const AffineTransform& parentToWorld,
+                       uint8_t parentOpacity) {
   if (!clipping_ || !isVisible()) {
     Layer::visit(queue, parentToWorld, parentOpacity);
     return;

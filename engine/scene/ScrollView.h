@@ -68,7 +68,8 @@ class ScrollView : public Layer {
   void onTouchCancelled(Touch* touch) override;
 
   void onExit() override;
-  void visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
+  void visit(RenderQueue& queue, const AffineTransform& parentToWorld,
+             uint8_t parentOpacity) override;
 
   // The offset inside the limits nearest to `offset` (along the scrolling axes only).
   Vec2 clampedOffset(const Vec2& offset) const;

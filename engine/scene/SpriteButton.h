@@ -13,7 +13,8 @@ namespace engine {
 
 class SpriteButton : public MenuItem {
  public:
-  static Ptr<SpriteButton> create(Node* normal, Node* pressed, Node* disabled, MenuCallback callback);
+  static Ptr<SpriteButton> create(Node* normal, Node* pressed, Node* disabled,
+                                  MenuCallback callback);
   static Ptr<SpriteButton> create(Node* normal, Node* pressed, MenuCallback callback);
   SpriteButton(Node* normal, Node* pressed, Node* disabled, MenuCallback callback);
 

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-Ptr<ToggleButton> ToggleButton::create(MenuCallback callback, std::initializer_list<MenuItem*> items) {
+Ptr<ToggleButton> ToggleButton::create(MenuCallback callback,
+                                       std::initializer_list<MenuItem*> items) {
   return make<ToggleButton>(std::move(callback), items);
 }
 
@@ -49,7 +50,8 @@ void ToggleButton::showSelected() {
   const Size size = item->getContentSize();
   setContentSize(size);
   // Bottom-left corner at the toggle's origin, whatever the sub-item's anchor.
-  item->setPosition(item->isIgnoreAnchorPointForPosition() ? Vec2() : item->getAnchorPointInPoints());
+  item->setPosition(item->isIgnoreAnchorPointForPosition() ? Vec2()
+                                                           : item->getAnchorPointInPoints());
   addChild(item, 0);
   if (isSelected()) item->selected();
 }

@@ -51,9 +51,10 @@ TEST_F(ActionStopTest, StopByTagLeavesTheOtherActionsRunning) {
 
 TEST_F(ActionStopTest, ASequenceEndsWithItsLastCallbackAndIsDropped) {
   std::vector<int> calls;
-  node->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { calls.push_back(1); }),
-                                    MoveTo::create(0.5f, Vec2(10, 10)),
-                                    CallFuncN::create([&](Node* n) { calls.push_back(n == node.get() ? 2 : -1); })}));
+  node->runAction(Sequence::create(
+      {DelayTime::create(0.5f), CallFunc::create([&] { calls.push_back(1); }),
+       MoveTo::create(0.5f, Vec2(10, 10)),
+       CallFuncN::create([&](Node* n) { calls.push_back(n == node.get() ? 2 : -1); })}));
   for (int i = 0; i < 3; ++i) step(0.25f);
   EXPECT_EQ(calls, std::vector<int>{1});
   step(0.25f);

@@ -91,12 +91,14 @@ TEST(Sequence, HandsLeftoverFrameTimeToTheNextPart) {
   };
   for (const Case& c : cases) {
     auto node = Node::create();
-    auto seq = Sequence::create({MoveBy::create(0.5f, Vec2(100, 0)), MoveBy::create(0.5f, Vec2(0, 100))});
+    auto seq =
+        Sequence::create({MoveBy::create(0.5f, Vec2(100, 0)), MoveBy::create(0.5f, Vec2(0, 100))});
     EXPECT_FLOAT_EQ(seq->getDuration(), 1.0f);
     seq->startWithTarget(node);
     for (size_t i = 0; i < c.frames.size(); ++i) {
       seq->step(c.frames[i]);
-      EXPECT_EQ(node->getPosition(), c.positions[i]) << "case of " << c.frames.size() << " frames, frame " << i;
+      EXPECT_EQ(node->getPosition(), c.positions[i])
+          << "case of " << c.frames.size() << " frames, frame " << i;
       EXPECT_EQ(seq->isDone(), i >= c.doneAfter) << "frame " << i;
     }
   }
@@ -105,9 +107,10 @@ TEST(Sequence, HandsLeftoverFrameTimeToTheNextPart) {
 TEST(Sequence, RunsInstantPartsInOrderWhenTheirTimeComes) {
   auto node = Node::create();
   std::vector<int> calls;
-  auto seq = Sequence::create({CallFunc::create([&] { calls.push_back(1); }), DelayTime::create(0.5f),
-                               CallFunc::create([&] { calls.push_back(2); }), Hide::create(),
-                               CallFunc::create([&] { calls.push_back(3); })});
+  auto seq =
+      Sequence::create({CallFunc::create([&] { calls.push_back(1); }), DelayTime::create(0.5f),
+                        CallFunc::create([&] { calls.push_back(2); }), Hide::create(),
+                        CallFunc::create([&] { calls.push_back(3); })});
   seq->startWithTarget(node);
   seq->step(0.25f);
   EXPECT_EQ(calls, (std::vector<int>{1}));
@@ -121,8 +124,8 @@ TEST(Sequence, RunsInstantPartsInOrderWhenTheirTimeComes) {
 TEST(Sequence, PartsStartWhenTheirTurnComes) {
   // The second move starts from wherever the first one left the node.
   auto node = Node::create();
-  run(Sequence::create({MoveTo::create(0.5f, Vec2(10, 0)), MoveBy::create(0.5f, Vec2(0, 10))}), node,
-      {0.5f, 0.5f});
+  run(Sequence::create({MoveTo::create(0.5f, Vec2(10, 0)), MoveBy::create(0.5f, Vec2(0, 10))}),
+      node, {0.5f, 0.5f});
   EXPECT_EQ(node->getPosition(), Vec2(10, 10));
 }
 
@@ -130,8 +133,8 @@ TEST(Sequence, StoppedFromACallbackRunsNoFurtherPart) {
   auto node = Node::create();
   bool laterPartRan = false;
   Ptr<Sequence> seq;
-  seq = Sequence::create({CallFunc::create([&] { seq->stop(); }),
-                          CallFunc::create([&] { laterPartRan = true; })});
+  seq = Sequence::create(
+      {CallFunc::create([&] { seq->stop(); }), CallFunc::create([&] { laterPartRan = true; })});
   seq->startWithTarget(node);
   seq->step(0.1f);
   EXPECT_FALSE(laterPartRan);
@@ -194,7 +197,8 @@ TEST(EaseIn, RaisesTheFractionToTheRate) {
   struct Case {
     float rate, elapsed, x;
   };
-  const Case cases[] = {{2, 0.5f, 25}, {3, 0.5f, 12.5f}, {1, 0.5f, 50}, {2, 1.0f, 100}, {2, 2.0f, 100}};
+  const Case cases[] = {
+      {2, 0.5f, 25}, {3, 0.5f, 12.5f}, {1, 0.5f, 50}, {2, 1.0f, 100}, {2, 2.0f, 100}};
   for (const Case& c : cases) {
     auto node = Node::create();
     auto ease = EaseIn::create(MoveTo::create(1.0f, Vec2(100, 0)), c.rate);
@@ -207,7 +211,8 @@ TEST(EaseIn, RaisesTheFractionToTheRate) {
 TEST(EaseIn, DrivesASequenceByItsEasedTime) {
   auto node = Node::create();
   auto ease = EaseIn::create(
-      Sequence::create({MoveBy::create(0.5f, Vec2(100, 0)), MoveBy::create(0.5f, Vec2(0, 100))}), 2);
+      Sequence::create({MoveBy::create(0.5f, Vec2(100, 0)), MoveBy::create(0.5f, Vec2(0, 100))}),
+      2);
   ease->startWithTarget(node);
   ease->step(0.5f);  // eased to 0.25 s: halfway through the first move
   EXPECT_EQ(node->getPosition(), Vec2(50, 0));

@@ -16,7 +16,8 @@ class AnimateTest : public enginetest::DirectorTest {
  protected:
   void SetUp() override {
     DirectorTest::SetUp();
-    for (int i = 0; i < 4; ++i) frames.push_back(SpriteFrame::create(nullptr, Rect(10.0f * float(i), 0, 10, 10)));
+    for (int i = 0; i < 4; ++i)
+      frames.push_back(SpriteFrame::create(nullptr, Rect(10.0f * float(i), 0, 10, 10)));
     animation = Animation::create(frames, 0.1f);
   }
   // Which of the frames the sprite shows (-1: none of them).

@@ -47,8 +47,9 @@ class MenuTouchTest : public enginetest::DirectorTest {
   }
 
   SpriteButton* addButton(Vec2 at, std::string name) {
-    auto button = SpriteButton::create(imageOfSize(40, 40), imageOfSize(40, 40), imageOfSize(40, 40),
-                                       [this, name](Ref*) { fired.push_back(name); });
+    auto button =
+        SpriteButton::create(imageOfSize(40, 40), imageOfSize(40, 40), imageOfSize(40, 40),
+                             [this, name](Ref*) { fired.push_back(name); });
     button->setPosition(at);
     menu->addChild(button);
     return button;
@@ -56,7 +57,8 @@ class MenuTouchTest : public enginetest::DirectorTest {
 
   TouchDispatcher* touches() { return director()->getTouchDispatcher(); }
 
-  // A touch along `path`: began at the first point, moved through the middle ones, ended at the last.
+  // A touch along `path`: began at the first point, moved through the middle ones, ended at the
+  // last.
   void drag(const std::vector<Vec2>& path, int id = 1) {
     touches()->touchBegan(id, path.front());
     for (size_t i = 1; i < path.size(); ++i) touches()->touchMoved(id, path[i]);
@@ -165,7 +167,8 @@ TEST_F(MenuTouchTest, ItemsArePlacedRelativeToTheMenuOrigin) {
   auto centred = Menu::create();
   centred->setPosition(240, 160);
   std::vector<std::string> hits;
-  auto button = SpriteButton::create(imageOfSize(50, 50), nullptr, [&](Ref*) { hits.push_back("hit"); });
+  auto button =
+      SpriteButton::create(imageOfSize(50, 50), nullptr, [&](Ref*) { hits.push_back("hit"); });
   button->setPosition(-25, -25);
   centred->addChild(button);
   scene->addChild(centred);

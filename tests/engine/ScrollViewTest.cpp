@@ -49,8 +49,10 @@ TEST_F(ScrollViewTest, OffsetIsKeptWithinTheLimitsAlongTheScrollingAxes) {
   };
   using D = ScrollView::Direction;
   const Case cases[] = {
-      {D::Vertical, {0, -500}, {0, -200}},  {D::Vertical, {0, 50}, {0, 0}},
-      {D::Vertical, {0, -120}, {0, -120}},  {D::Vertical, {30, -50}, {30, -50}},  // x does not scroll
+      {D::Vertical, {0, -500}, {0, -200}},
+      {D::Vertical, {0, 50}, {0, 0}},
+      {D::Vertical, {0, -120}, {0, -120}},
+      {D::Vertical, {30, -50}, {30, -50}},   // x does not scroll
       {D::Horizontal, {30, -50}, {0, -50}},  // y does not scroll; x: container as wide as the view
       {D::Both, {-10, 10}, {0, 0}},
   };
