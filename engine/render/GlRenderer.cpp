@@ -174,7 +174,10 @@ void GlRenderer::beginFrame(const Size& viewSize, const Color4F& clear) {
   glStencilMask(0xFF);
   glClearStencil(0);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // Depth is never tested, but clearing it with the stencil lets a packed depth-stencil buffer
+  // be cleared whole instead of read, masked and written back.
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   scissors_.clear();
 }
 
@@ -333,7 +336,7 @@ void GlRenderer::clearStencil() {
   // The whole buffer, whatever clip is active: a clip mask starts from a clean slate.
   glDisable(GL_SCISSOR_TEST);
   glStencilMask(0xFF);
-  glClear(GL_STENCIL_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);  // whole, as at the start of a frame
   applyScissor();
 }
 

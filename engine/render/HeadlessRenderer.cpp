@@ -107,6 +107,10 @@ bool HeadlessRenderer::readPixels(int& width, int& height, std::vector<uint8_t>&
   return gl_.readPixels(width, height, rgba);
 }
 
+void HeadlessRenderer::finish() {
+  if (egl_.makeCurrent()) glFinish();
+}
+
 bool HeadlessRenderer::recreateContext() {
   egl_.destroy();
   if (!egl_.create()) {

@@ -30,6 +30,8 @@ class HeadlessRenderer : public Renderer {
   // Destroys the EGL context without deleting anything in it and makes a new one, as a
   // re-created Android surface does. Like the game, the caller then calls onContextLost().
   bool recreateContext();
+  // Waits until the GPU has drawn everything submitted (benchmarks time whole frames).
+  void finish();
 
   int width() const { return width_; }
   int height() const { return height_; }
