@@ -11,7 +11,8 @@
 // the item's bounding box in the menu's space) while the menu is enabled and it and all its
 // ancestors are visible; otherwise it passes on to later handlers. One touch at a time: the item
 // it began on is selected while the touch stays on it and fires when the touch ends on it; a touch
-// that ends elsewhere, or is cancelled, fires nothing. setEnabled(false) claims nothing;
+// that ends elsewhere, or is cancelled, fires nothing, and so does one whose menu was disabled
+// meanwhile. setEnabled(false) claims nothing;
 // setTouchEnabled(false) takes the menu out of dispatch, and an owner (such as a scroll view) may
 // then hand it touches by calling the handlers directly.
 #pragma once
