@@ -80,9 +80,9 @@ Ptr<engine::Scene> DesktopTestApp::createTestScene(const Size& window) {
     auto sheet = engine::Sprite::create("UISheet.png");
     const Size sheetSize = sheet->getContentSize();
     if (sheetSize.width > 0 && sheetSize.height > 0) {
-      const float fit = std::min(120 * s / sheetSize.width, 120 * s / sheetSize.height);
+      const float fit = std::min(100 * s / sheetSize.width, 100 * s / sheetSize.height);
       sheet->setScale(fit);
-      sheet->setPosition(window.width - 80 * s, window.height / 2 - 10 * s);
+      sheet->setPosition(window.width - 65 * s, window.height - 65 * s);
       scene->addChild(sheet, 3);
     }
   }
