@@ -28,41 +28,27 @@ Localization& localization() {
 
 }  // namespace
 
-// Settings reach the record like every other operation, so the first query of a fresh install
-// runs the first-run initialisation and reads its values (music on, picture quality 1).
-bool UserOptions::getMusic() {
-  sharedUserOptions();
-  return store()->getBoolForKey(record_keys::kMusic);
-}
+// Settings reach the store through store(), which makes the record first: the first query of a
+// fresh install runs the first-run initialisation and reads its values (music on, quality 1).
+bool UserOptions::getMusic() { return store()->getBoolForKey(record_keys::kMusic); }
 
 void UserOptions::setMusic(bool on) {
-  sharedUserOptions();
   engine::KeyValueStore* s = store();
   s->setBoolForKey(record_keys::kMusic, on);
   s->flush();
 }
 
-bool UserOptions::getSe() {
-  sharedUserOptions();
-  return store()->getBoolForKey(record_keys::kSe);
-}
+bool UserOptions::getSe() { return store()->getBoolForKey(record_keys::kSe); }
 
 void UserOptions::setSe(bool on) {
-  sharedUserOptions();
   engine::KeyValueStore* s = store();
   s->setBoolForKey(record_keys::kSe, on);
   s->flush();
 }
 
-int UserOptions::getPicQ() {
-  sharedUserOptions();
-  return store()->getIntegerForKey(record_keys::kPicQ);
-}
+int UserOptions::getPicQ() { return store()->getIntegerForKey(record_keys::kPicQ); }
 
-int UserOptions::getBackground() {
-  sharedUserOptions();
-  return store()->getIntegerForKey(record_keys::kBackground);
-}
+int UserOptions::getBackground() { return store()->getIntegerForKey(record_keys::kBackground); }
 
 void UserOptions::setLocalizationData() {
   const int language = HostCalls::callInt(HostCalls::kGetLocalization, -1);

@@ -34,6 +34,15 @@ TEST_F(FirstRun, WithoutAHostCopyStartsWithTheFirstRunValues) {
   EXPECT_FALSE(store().hasKey("vc"));
 }
 
+// The launch reads the picture quality before anything else asks for the record.
+TEST_F(FirstRun, AnyQueryMakesTheRecordFirst) {
+  EXPECT_EQ(UserOptions::getPicQ(), 1);
+  EXPECT_TRUE(store().getBoolForKey("created"));
+  UserOptions::resetForTests(&store());
+  store().setBoolForKey("music", false);
+  EXPECT_FALSE(UserOptions::getMusic());  // a made record is not initialised again
+}
+
 TEST_F(FirstRun, RestoresWalletProgressAndPassFromTheHostCopy) {
   giveHostRecordMethods();
   const std::time_t passEnd = gNow + 3 * 86400;
