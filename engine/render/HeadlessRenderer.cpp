@@ -37,12 +37,8 @@ HeadlessRenderer::~HeadlessRenderer() {
 }
 
 bool HeadlessRenderer::init() {
-  if (!egl_.create()) {
-    engine::log("[HeadlessRenderer::init] EGL is unavailable: no headless pixels");
-    return false;
-  }
-  if (!ensureFramebuffer()) return false;
-  return true;
+  // Each failure below has logged its one line already.
+  return egl_.create() && ensureFramebuffer();
 }
 
 bool HeadlessRenderer::ensureFramebuffer() {
