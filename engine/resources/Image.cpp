@@ -40,21 +40,34 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
   reader->offset += length;
 }
 
-bool hasPremultipliedMarker(png_structp png, png_infop info) {
+enum class AlphaMarker { Absent, Premultiplied, Straight };
+
+AlphaMarker readAlphaMarker(png_structp png, png_infop info) {
   png_textp texts = nullptr;
   int count = 0;
-  if (png_get_text(png, info, &texts, &count) <= 0) return false;
+  if (png_get_text(png, info, &texts, &count) <= 0) return AlphaMarker::Absent;
   for (int i = 0; i < count; ++i) {
     if (std::strcmp(texts[i].key, Image::kPremultipliedKey) != 0 || !texts[i].text) continue;
     const char* v = texts[i].text;
-    return strcasecmp(v, "yes") == 0 || strcasecmp(v, "true") == 0 || std::strcmp(v, "1") == 0;
+    const bool no = strcasecmp(v, "no") == 0 || strcasecmp(v, "false") == 0 ||
+                    std::strcmp(v, "0") == 0;
+    return no ? AlphaMarker::Straight : AlphaMarker::Premultiplied;
   }
-  return false;
+  return AlphaMarker::Absent;
+}
+
+// Premultiplied data never has a colour channel above its alpha.
+bool couldBePremultiplied(const std::vector<uint8_t>& rgba) {
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const uint8_t a = rgba[i + 3];
+    if (rgba[i] > a || rgba[i + 1] > a || rgba[i + 2] > a) return false;
+  }
+  return true;
 }
 
 struct DecodeResult {
   png_uint_32 width = 0, height = 0;
-  bool premultiplied = false;
+  AlphaMarker marker = AlphaMarker::Absent;
 };
 
 // Decodes into `pixels` (RGBA8888). Kept free of objects with destructors between setjmp and
@@ -102,7 +115,7 @@ bool decodePng(MemoryReader* reader, std::vector<uint8_t>* pixels, std::vector<p
 
   result->width = width;
   result->height = height;
-  result->premultiplied = hasPremultipliedMarker(png, info);
+  result->marker = readAlphaMarker(png, info);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
@@ -147,7 +160,9 @@ bool Image::initWithData(const uint8_t* data, size_t size, const std::string& na
   }
   width_ = int(result.width);
   height_ = int(result.height);
-  if (!result.premultiplied) premultiply(data_.data(), data_.size() / 4);
+  const bool straight = result.marker == AlphaMarker::Straight ||
+                        (result.marker == AlphaMarker::Absent && !couldBePremultiplied(data_));
+  if (straight) premultiply(data_.data(), data_.size() / 4);
   return true;
 }
 
@@ -198,6 +213,12 @@ bool writePng(FILE* file, int width, int height, std::vector<png_bytep>* rows,
   png_init_io(png, file);
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Straight alpha, said so, so that loading it again premultiplies.
+  png_text marker{};
+  marker.compression = PNG_TEXT_COMPRESSION_NONE;
+  marker.key = const_cast<char*>(Image::kPremultipliedKey);
+  marker.text = const_cast<char*>("no");
+  png_set_text(png, info, &marker, 1);
   png_write_info(png, info);
   png_write_image(png, rows->data());
   png_write_end(png, nullptr);

@@ -1,10 +1,13 @@
 // Image: a decoded picture in memory, RGBA8888, premultiplied by alpha.
 //
 // Decoding goes through libpng; palette, grey and 16-bit pictures are expanded to 8-bit RGBA. The
-// renderer blends with ONE, ONE_MINUS_SRC_ALPHA, so every picture must end up premultiplied:
-//  - a PNG carrying the text chunk "Premultiplied" = "yes" (what tools/assets writes for the
-//    game's pictures) is taken as it stands;
-//  - any other PNG is straight alpha, as PNG defines it, and is premultiplied on load.
+// renderer blends with ONE, ONE_MINUS_SRC_ALPHA, so every picture must end up premultiplied. The
+// game's pictures are written premultiplied by tools/assets, so that is what a PNG is taken as:
+//  - a text chunk "Premultiplied" = "yes" or no such chunk: the pixels are used as they stand;
+//  - "Premultiplied" = "no" (what saveToPng writes: screenshots, goldens) marks straight alpha,
+//    premultiplied on load;
+//  - an unmarked PNG with a colour channel above its alpha cannot be premultiplied data (a
+//    straight-alpha picture from elsewhere), so it is premultiplied on load as well.
 // A missing, malformed or truncated file gives one log line naming it and an empty image.
 #pragma once
 
@@ -17,7 +20,7 @@ namespace engine {
 
 class Image {
  public:
-  // The text chunk keyword that marks a PNG as already premultiplied.
+  // The text chunk keyword that says whether a PNG's colours are premultiplied ("yes"/"no").
   static constexpr const char* kPremultipliedKey = "Premultiplied";
 
   // Reads the named file through Files. False (empty image, one log line) on any failure.
@@ -36,7 +39,8 @@ class Image {
   // Where the image came from (the full path for files).
   const std::string& getPath() const { return path_; }
 
-  // Writes a straight-alpha RGBA PNG (un-premultiplying), e.g. a screenshot. False + log on error.
+  // Writes a straight-alpha RGBA PNG (un-premultiplying) marked "Premultiplied" = "no", e.g. a
+  // screenshot, so it reads back to the same pixels. False + log on error.
   bool saveToPng(const std::string& path) const;
 
   static void premultiply(uint8_t* rgba, size_t pixelCount);

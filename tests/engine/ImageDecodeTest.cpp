@@ -37,12 +37,16 @@ TEST_P(ImageDecode, ExpandsToPremultipliedRgba8888) {
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ImageDecode,
     ::testing::Values(
-        // Straight alpha as PNG defines it: colour scaled by alpha on load.
+        // Unmarked, with colours above alpha: straight alpha, scaled by alpha on load.
         DecodeCase{"rgba8.png", 2, 2,
                    {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255}},
-        // Marked as premultiplied by the asset tool: taken as it stands.
+        // Marked premultiplied, or unmarked and possible as premultiplied (what the asset tool
+        // writes): taken as it stands.
         DecodeCase{"premultiplied.png", 2, 2,
                    {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255}},
+        DecodeCase{"unmarked_dark.png", 1, 1, {100, 50, 0, 128}},
+        // Marked straight: premultiplied on load even though it could pass as premultiplied.
+        DecodeCase{"straight_marked.png", 1, 1, {50, 25, 0, 128}},
         // Palette with a transparent entry.
         DecodeCase{"palette.png", 3, 1, {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255}},
         DecodeCase{"grey.png", 2, 1, {0, 0, 0, 255, 128, 128, 128, 255}},
@@ -82,7 +86,8 @@ TEST(ImageData, EveryPrefixOfAPictureFailsCleanly) {
 }
 
 TEST(ImageSave, ScreenshotRoundTripsThroughStraightAlpha) {
-  const Pixels premultiplied = {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 10, 20, 30, 255};
+  // The half-transparent pixel could pass as premultiplied either way; the marker decides.
+  const Pixels premultiplied = {255, 0, 0, 255, 0, 32, 0, 128, 0, 0, 0, 0, 10, 20, 30, 255};
   Image image;
   ASSERT_TRUE(image.initWithRawData(premultiplied.data(), 2, 2, true));
   const auto path = std::filesystem::temp_directory_path() / "zb_image_save_test.png";
