@@ -83,15 +83,21 @@ void TextLabel::relayout() {
 
 void TextLabel::rasterise() {
   dirty_ = false;
-  texture_ = nullptr;
   Font* font = Font::get(fontFile_);
-  if (!font || text_.empty()) return;
-  const TextLayout layout = font->layout(text_, fontSize_, box_.width);
-  const Size& content = getContentSize();
   Image image;
-  if (!font->rasterise(layout, fontSize_, content, hAlign_, vAlign_, image)) return;
-  // Text keeps full quality whatever the default pixel format of pictures.
-  texture_ = Texture::createWithImage(image, PixelFormat::RGBA8888);
+  if (!font || text_.empty() ||
+      !font->rasterise(font->layout(text_, fontSize_, box_.width), fontSize_, getContentSize(),
+                       hAlign_, vAlign_, image)) {
+    texture_ = nullptr;
+    return;
+  }
+  // Text keeps full quality whatever the default pixel format of pictures. The label keeps one
+  // texture object and replaces its pixels, so the renderer re-uploads into the same GPU copy.
+  if (texture_) {
+    texture_->setImage(image, PixelFormat::RGBA8888);
+  } else {
+    texture_ = Texture::createWithImage(image, PixelFormat::RGBA8888);
+  }
   ++rasterCount_;
 }
 

@@ -135,6 +135,22 @@ INSTANTIATE_TEST_SUITE_P(Files, PropertyListBadInput,
                            return n;
                          });
 
+// Cut anywhere, a list still reads as a dictionary (empty or partial) and never crashes.
+TEST(PropertyListMemory, EveryPrefixOfAListReadsSafely) {
+  for (const char* name : {"values.plist", "values.bplist"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(testing::fixturePath(name), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    for (size_t n = 0; n < bytes.size(); ++n) {
+      const PropertyList list = PropertyList::fromMemory(bytes.data(), n, name);
+      EXPECT_TRUE(list.isDictionary()) << n;
+      EXPECT_EQ(list["intText"].asInt(), list.has("intText") ? 42 : 0);
+    }
+  }
+}
+
 TEST(PropertyListMemory, EmptyInputIsAnEmptyDictionary) {
   LogCapture logs;
   EXPECT_TRUE(PropertyList::fromXml("").isDictionary());
