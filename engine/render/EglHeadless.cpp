@@ -52,10 +52,11 @@ EGLConfig chooseConfig(EGLDisplay display) {
 
 EglHeadless::~EglHeadless() { destroy(); }
 
-bool EglHeadless::create() {
+bool EglHeadless::create(Route route) {
   if (context_) return true;
   if (!display_) {
-    EGLDisplay display = openSurfacelessDisplay();
+    EGLDisplay display =
+        route == Route::SurfacelessFirst ? openSurfacelessDisplay() : EGL_NO_DISPLAY;
     surfaceless_ = initialize(display);
     if (!surfaceless_) {
       display = eglGetDisplay(EGL_DEFAULT_DISPLAY);

@@ -6,6 +6,7 @@
 // terminated, since terminating it would tear down every other context on it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -17,9 +18,14 @@ class EglHeadless {
   EglHeadless(const EglHeadless&) = delete;
   EglHeadless& operator=(const EglHeadless&) = delete;
 
+  enum class Route : uint8_t {
+    SurfacelessFirst,  // Mesa's surfaceless platform, else a pbuffer on the default display
+    DefaultDisplay,    // only the pbuffer route (drivers without the surfaceless platform)
+  };
+
   // Opens the display (once) and creates a context; false with one log line when EGL or
   // GL ES 2 is not available.
-  bool create();
+  bool create(Route route = Route::SurfacelessFirst);
   // Destroys the context (and its pbuffer). GL objects die with it; nothing is deleted first,
   // which is what a lost Android surface does to the game.
   void destroy();

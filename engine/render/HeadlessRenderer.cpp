@@ -38,7 +38,7 @@ HeadlessRenderer::~HeadlessRenderer() {
 
 bool HeadlessRenderer::init() {
   // Each failure below has logged its one line already.
-  return egl_.create() && ensureFramebuffer();
+  return egl_.create(route_) && ensureFramebuffer();
 }
 
 bool HeadlessRenderer::ensureFramebuffer() {
@@ -109,7 +109,7 @@ void HeadlessRenderer::finish() {
 
 bool HeadlessRenderer::recreateContext() {
   egl_.destroy();
-  if (!egl_.create()) {
+  if (!egl_.create(route_)) {
     engine::log("[HeadlessRenderer::recreateContext] no new EGL context");
     return false;
   }

@@ -16,7 +16,9 @@ std::shared_ptr<Renderer> createHeadlessRenderer(int width, int height);
 
 class HeadlessRenderer : public Renderer {
  public:
-  HeadlessRenderer(int width, int height) : width_(width), height_(height) {}
+  HeadlessRenderer(int width, int height,
+                   EglHeadless::Route route = EglHeadless::Route::SurfacelessFirst)
+      : width_(width), height_(height), route_(route) {}
   ~HeadlessRenderer() override;
 
   // Creates the context and the framebuffer; false with one log line when that fails.
@@ -43,6 +45,7 @@ class HeadlessRenderer : public Renderer {
   void forgetFramebuffer();
 
   int width_, height_;
+  EglHeadless::Route route_;
   EglHeadless egl_;
   GlRenderer gl_;
   uint32_t framebuffer_ = 0;
