@@ -1,0 +1,100 @@
+// Resource lookup: the root before the search paths, absolute names as they stand, reading
+// whole files, missing files as empty results with one log line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "ResourceTestSupport.h"
+#include "engine/resources/Files.h"
+
+namespace engine {
+namespace {
+
+using testing::LogCapture;
+namespace fs = std::filesystem;
+
+class FilesLookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base = fs::temp_directory_path() / ("zb_files_test_" + std::to_string(::getpid()));
+    fs::create_directories(base / "root" / "sub");
+    fs::create_directories(base / "extra");
+    write(base / "root" / "both.txt", "root");
+    write(base / "extra" / "both.txt", "extra");
+    write(base / "extra" / "only_extra.txt", "extra only");
+    write(base / "root" / "sub" / "nested.txt", "nested");
+    files->setResourceRoot((base / "root").string());
+    files->setSearchPaths({(base / "extra").string()});
+  }
+  void TearDown() override {
+    files->resetToDefaults();
+    fs::remove_all(base);
+  }
+  static void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+  Files* files = Files::getInstance();
+  fs::path base;
+};
+
+TEST_F(FilesLookup, RootComesFirstThenSearchPathsInOrder) {
+  struct Case {
+    const char* name;
+    const char* content;  // null: not found
+  };
+  const Case cases[] = {
+      {"both.txt", "root"},
+      {"only_extra.txt", "extra only"},
+      {"sub/nested.txt", "nested"},
+      {"missing.txt", nullptr},
+      {"sub", nullptr},  // a directory is not a file
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(files->isFileExist(c.name), c.content != nullptr);
+    const auto text = files->getStringFromFile(c.name);
+    ASSERT_EQ(text.has_value(), c.content != nullptr);
+    if (c.content) {
+      EXPECT_EQ(*text, c.content);
+    }
+  }
+}
+
+TEST_F(FilesLookup, AbsoluteNamesStandAsTheyAre) {
+  const std::string absolute = (base / "extra" / "both.txt").string();
+  EXPECT_EQ(files->fullPathForFilename(absolute), absolute);
+  EXPECT_EQ(files->fullPathForFilename((base / "nowhere.txt").string()), "");
+  const auto bytes = files->getDataFromFile(absolute);
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "extra");
+}
+
+TEST_F(FilesLookup, MissingFileIsOneLogLine) {
+  LogCapture logs;
+  EXPECT_FALSE(files->getDataFromFile("missing.txt").has_value());
+  EXPECT_EQ(logs.lines.size(), 1u);
+  EXPECT_EQ(logs.count("missing.txt"), 1u);
+}
+
+TEST_F(FilesLookup, DefaultsHoldTheAssetsAndTheStagedFont) {
+  files->resetToDefaults();
+  EXPECT_EQ(files->getResourceRoot(), ZB_ASSETS_DIR);
+  ASSERT_EQ(files->getSearchPaths().size(), 1u);
+  EXPECT_EQ(files->getSearchPaths()[0], ZB_STAGED_DIR);
+  files->addSearchPath(ZB_STAGED_DIR);  // no duplicates
+  EXPECT_EQ(files->getSearchPaths().size(), 1u);
+}
+
+TEST_F(FilesLookup, WritablePathEndsWithASlash) {
+  files->setWritablePath("/tmp/zb");
+  EXPECT_EQ(files->getWritablePath(), "/tmp/zb/");
+  files->setWritablePath("/tmp/zb/");
+  EXPECT_EQ(files->getWritablePath(), "/tmp/zb/");
+  files->setWritablePath("");
+  EXPECT_EQ(files->getWritablePath(), "");
+}
+
+}  // namespace
+}  // namespace engine
