@@ -1,5 +1,5 @@
 // Scenes drawn headless and compared with golden pictures: sprites (flips, opacity, anchors),
-// a sprite batch, colour layers, labels and a scroll view's clip. The goldens were drawn by this
+// a sprite batch, colour layers, labels, radial and bar progress, and a scroll view's clip. The goldens were drawn by this
 // renderer and checked by eye; ZB_UPDATE_GOLDENS=1 draws them again.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "engine/resources/Font.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ProgressNode.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
@@ -209,6 +210,43 @@ TEST_F(SceneGolden, LabelsDrawLatinAndHangulInTheirBoxes) {
   const zbtest::Picture picture = draw(root);
   // Font rasterising differs a little between FreeType versions: allow more edge pixels.
   EXPECT_TRUE(zbtest::matchesGolden(picture, "labels", {12, 0.01}));
+}
+
+TEST_F(SceneGolden, RadialAndBarProgressShowPartOfTheirPicture) {
+  ZB_REQUIRE_PIXELS(renderer_);
+  auto picture = zbtest::makeTexture(32, 32, [](int x, int y) {
+    return Color4B{uint8_t(120 + x * 4), uint8_t(60 + y * 5), 200, 255};
+  });
+  auto root = Node::create();
+  struct Placement {
+    engine::ProgressType type;
+    float percentage;
+    Vec2 rate;
+    Vec2 midpoint;
+  };
+  const Placement placements[] = {
+      {engine::ProgressType::Radial, 30, {1, 1}, {0.5f, 0.5f}},
+      {engine::ProgressType::Radial, 80, {1, 1}, {0.5f, 0.5f}},
+      {engine::ProgressType::Bar, 60, {1, 0}, {0, 0.5f}},     // grows rightwards from the left
+      {engine::ProgressType::Bar, 40, {0, 1}, {0.5f, 0}},     // grows upwards from the bottom
+  };
+  for (int i = 0; i < 4; ++i) {
+    auto progress = engine::ProgressNode::create(Sprite::createWithTexture(picture));
+    progress->setType(placements[i].type);
+    progress->setBarChangeRate(placements[i].rate);
+    progress->setMidpoint(placements[i].midpoint);
+    progress->setPercentage(placements[i].percentage);
+    progress->setPosition(24 + i * 38.0f, kHeight / 2.0f);  // 32 × 32 each
+    root->addChild(progress);
+  }
+  const zbtest::Picture drawn = draw(root);
+  const Color4B background{64, 64, 77, 255};
+  const int middle = kHeight / 2;
+  EXPECT_FALSE(colorNear(drawn.at(24 + 6, middle + 12), background)) << "30%: 1 o'clock shown";
+  EXPECT_TRUE(colorNear(drawn.at(24 - 6, middle + 12), background)) << "30%: 11 o'clock hidden";
+  EXPECT_FALSE(colorNear(drawn.at(100 - 12, middle), background)) << "60% bar: its left end";
+  EXPECT_TRUE(colorNear(drawn.at(100 + 12, middle), background)) << "60% bar: not its right end";
+  EXPECT_TRUE(zbtest::matchesGolden(drawn, "progress"));
 }
 
 TEST_F(SceneGolden, ScrollViewClipsItsContainerToTheView) {
