@@ -121,9 +121,16 @@ void TextLabel::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uin
   const auto b = uint8_t((c.b * a + 127) / 255);
   const Vec2 corners[4] = {{0, bottom}, {w, bottom}, {0, top}, {w, top}};
   const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+  // Unscaled, unrotated text is moved onto whole pixels: a centred label of odd size would
+  // otherwise sample its glyphs half a pixel off and come out blurred.
+  Vec2 snap;
+  if (nodeToWorld.a == 1 && nodeToWorld.d == 1 && nodeToWorld.b == 0 && nodeToWorld.c == 0) {
+    const Vec2 origin = nodeToWorld.apply(corners[0]);
+    snap = Vec2(std::round(origin.x), std::round(origin.y)) - origin;
+  }
   Vertex out[4];
   for (int i = 0; i < 4; ++i) {
-    const Vec2 p = nodeToWorld.apply(corners[i]);
+    const Vec2 p = nodeToWorld.apply(corners[i]) + snap;
     out[i] = Vertex{p.x, p.y, uv[i][0], uv[i][1], r, g, b, uint8_t(a)};
   }
   queue.addQuad(texture, BlendMode::Premultiplied, out);
