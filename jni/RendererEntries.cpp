@@ -1,0 +1,95 @@
+// The renderer's native entries: the host's drawing thread calls them, and that thread is the
+// engine's thread — every other entry is called on it too.
+#include <EGL/egl.h>
+#include <jni.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/resources/Files.h"
+#include "shell/RendererStart.h"
+
+namespace {
+
+// The first surface decides how frames are drawn. The phone's GL thread has its context
+// current; a host with no context (the JVM test host) draws into an offscreen headless
+// context, or nowhere when this machine has no EGL.
+void chooseRenderer(int width, int height) {
+  engine::Director* director = engine::Director::getInstance();
+  if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
+    director->setRenderer(std::make_shared<engine::GlRenderer>());
+    return;
+  }
+  std::shared_ptr<engine::Renderer> headless = engine::createHeadlessRenderer(width, height);
+  if (!headless) {
+    engine::log("[ZunbaroRenderer::nativeInit] no GL context and no headless one: frames are "
+                "not drawn");
+    return;
+  }
+  engine::log("[ZunbaroRenderer::nativeInit] no GL context: drawing headless %dx%d", width,
+              height);
+  director->setRenderer(std::move(headless));
+}
+
+std::string utf8Text(JNIEnv* env, jstring s) {
+  if (!s) return {};
+  const char* chars = env->GetStringUTFChars(s, nullptr);
+  if (!chars) return {};
+  std::string text(chars);
+  env->ReleaseStringUTFChars(s, chars);
+  return text;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Where the record's store lives (the app's files directory). Call before the first surface:
+// the store opens during the launch.
+JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeSetWritablePath(JNIEnv* env,
+                                                                                 jclass,
+                                                                                 jstring path) {
+  if (engine::Application::getInstance() != nullptr) {
+    engine::log("[ZunbaroRenderer::nativeSetWritablePath] the game has started; the store stays "
+                "where it is");
+    return;
+  }
+  engine::Files::getInstance()->setWritablePath(utf8Text(env, path));
+}
+
+// The renderer start: called each time the host's drawing surface is created.
+JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeInit(JNIEnv*, jclass,
+                                                                      jint width, jint height) {
+  if (engine::Director::getInstance()->getView() == nullptr) chooseRenderer(width, height);
+  startRenderer(width, height);
+}
+
+// One frame, timed by the director's frame clock.
+JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeRender(JNIEnv*, jclass) {
+  engine::Director::getInstance()->mainLoop();
+}
+
+// One frame of a given length, for hosts that drive time themselves.
+JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeStepFrame(JNIEnv*, jclass,
+                                                                           jfloat dt) {
+  engine::Director::getInstance()->stepFrame(dt);
+}
+
+JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeOnPause(JNIEnv*, jclass) {
+  if (engine::Application* app = engine::Application::getInstance()) {
+    app->applicationDidEnterBackground();
+  }
+}
+
+JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeOnResume(JNIEnv*, jclass) {
+  if (engine::Application* app = engine::Application::getInstance()) {
+    app->applicationWillEnterForeground();
+  }
+}
+
+}  // extern "C"
