@@ -1,0 +1,34 @@
+package com.pvk.zunbaro;
+
+/**
+ * The game's drawing thread entries. That thread is the engine's: every native entry of the
+ * game, these and the others, is called on it.
+ *
+ * <p>Order: {@link #nativeSetWritablePath} once, then {@link #nativeInit} each time a drawing
+ * surface is created (the first starts the game, a later one rebuilds the graphics of a lost
+ * context), then {@link #nativeRender} once per frame. With no GL context current, the first
+ * {@link #nativeInit} draws into an offscreen headless context instead.
+ */
+public final class ZunbaroRenderer {
+  private ZunbaroRenderer() {}
+
+  public static final String LIBRARY = "zunbaro";
+
+  /** Where the game keeps its record store (the app's files directory). */
+  public static native void nativeSetWritablePath(String directory);
+
+  /** The drawing surface was created, with its size in pixels. */
+  public static native void nativeInit(int width, int height);
+
+  /** One frame, timed by the game's frame clock. */
+  public static native void nativeRender();
+
+  /** One frame of the given length in seconds, for hosts that drive time themselves. */
+  public static native void nativeStepFrame(float seconds);
+
+  /** The activity was paused: the game pauses its frames and music. */
+  public static native void nativeOnPause();
+
+  /** The activity resumed: the game resumes its frames and reads the device language again. */
+  public static native void nativeOnResume();
+}
