@@ -17,12 +17,12 @@ JNIEXPORT void JNICALL Java_com_pvk_zunbaro_BrindoKast_nativeMusicResume(JNIEnv*
 
 // 0 is the store's good outcome.
 JNIEXPORT void JNICALL Java_com_pvk_zunbaro_GoogleActivity_nativeFinishPayProcess(JNIEnv*, jclass,
-                                                                                 jint result) {
+                                                                                  jint result) {
   PayResult::onStoreReport(result);
 }
 
 JNIEXPORT void JNICALL Java_com_pvk_zunbaro_AndroidDelegate_androidFinished(JNIEnv* env, jclass,
-                                                                           jstring message) {
+                                                                            jstring message) {
   const std::unique_ptr<char[]> text(Jstring2CStr(env, message));
   FBDelegate::handleHostMessage(text.get());
 }

@@ -27,12 +27,12 @@ void chooseRenderer(int width, int height) {
   }
   std::shared_ptr<engine::Renderer> headless = engine::createHeadlessRenderer(width, height);
   if (!headless) {
-    engine::log("[ZunbaroRenderer::nativeInit] no GL context and no headless one: frames are "
-                "not drawn");
+    engine::log(
+        "[ZunbaroRenderer::nativeInit] no GL context and no headless one: frames are "
+        "not drawn");
     return;
   }
-  engine::log("[ZunbaroRenderer::nativeInit] no GL context: drawing headless %dx%d", width,
-              height);
+  engine::log("[ZunbaroRenderer::nativeInit] no GL context: drawing headless %dx%d", width, height);
   director->setRenderer(std::move(headless));
 }
 
@@ -52,19 +52,20 @@ extern "C" {
 // Where the record's store lives (the app's files directory). Call before the first surface:
 // the store opens during the launch.
 JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeSetWritablePath(JNIEnv* env,
-                                                                                 jclass,
-                                                                                 jstring path) {
+                                                                                  jclass,
+                                                                                  jstring path) {
   if (engine::Application::getInstance() != nullptr) {
-    engine::log("[ZunbaroRenderer::nativeSetWritablePath] the game has started; the store stays "
-                "where it is");
+    engine::log(
+        "[ZunbaroRenderer::nativeSetWritablePath] the game has started; the store stays "
+        "where it is");
     return;
   }
   engine::Files::getInstance()->setWritablePath(utf8Text(env, path));
 }
 
 // The renderer start: called each time the host's drawing surface is created.
-JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeInit(JNIEnv*, jclass,
-                                                                      jint width, jint height) {
+JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeInit(JNIEnv*, jclass, jint width,
+                                                                       jint height) {
   if (engine::Director::getInstance()->getView() == nullptr) chooseRenderer(width, height);
   startRenderer(width, height);
 }
@@ -76,7 +77,7 @@ JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeRender(JNIEnv*
 
 // One frame of a given length, for hosts that drive time themselves.
 JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeStepFrame(JNIEnv*, jclass,
-                                                                           jfloat dt) {
+                                                                            jfloat dt) {
   engine::Director::getInstance()->stepFrame(dt);
 }
 

@@ -38,14 +38,14 @@ extern "C" {
 
 // The bytes Jstring2CStr gives, or null when it gives no text.
 JNIEXPORT jbyteArray JNICALL Java_com_pvk_zunbaro_NativeProbe_jstring2CStr(JNIEnv* env, jclass,
-                                                                         jstring s) {
+                                                                           jstring s) {
   const std::unique_ptr<char[]> text(Jstring2CStr(env, s));
   return text ? bytesOf(env, text.get(), std::strlen(text.get())) : nullptr;
 }
 
 // The localized text of a key, as UTF-8 bytes.
 JNIEXPORT jbyteArray JNICALL Java_com_pvk_zunbaro_NativeProbe_localizedText(JNIEnv* env, jclass,
-                                                                          jstring key) {
+                                                                            jstring key) {
   const std::string text = UserOptions::getLocalizationByKey(utf8Text(env, key));
   return bytesOf(env, text.data(), text.size());
 }
@@ -58,7 +58,7 @@ JNIEXPORT jstring JNICALL Java_com_pvk_zunbaro_NativeProbe_userDicKind(JNIEnv* e
 
 // A text member of the user dictionary as its bytes, or null when there is no such text.
 JNIEXPORT jbyteArray JNICALL Java_com_pvk_zunbaro_NativeProbe_userDicMember(JNIEnv* env, jclass,
-                                                                          jstring key) {
+                                                                            jstring key) {
   const Json::Value& dic = FBDelegate::getUserDic();
   const std::string name = utf8Text(env, key);
   if (!dic.isObject() || !dic.isMember(name) || !dic[name].isString()) return nullptr;

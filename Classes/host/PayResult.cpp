@@ -12,9 +12,7 @@ int gPending = PayResult::kNoPurchase;
 
 }  // namespace
 
-int PayResult::goldOfPack(int pack) {
-  return pack >= 0 && pack < kPackCount ? kPackGold[pack] : 0;
-}
+int PayResult::goldOfPack(int pack) { return pack >= 0 && pack < kPackCount ? kPackGold[pack] : 0; }
 
 int PayResult::pendingPurchase() { return gPending; }
 

@@ -35,9 +35,12 @@ class CoinPurchase : public RecordTest {
     std::istringstream words(steps);
     std::string step;
     while (words >> step) {
-      if (step == "open") PayResult::clearPendingPurchase();
-      else if (step[0] == 'b') PayResult::startPurchase(std::stoi(step.substr(1)));
-      else if (step[0] == 'r') PayResult::onStoreReport(std::stoi(step.substr(1)));
+      if (step == "open")
+        PayResult::clearPendingPurchase();
+      else if (step[0] == 'b')
+        PayResult::startPurchase(std::stoi(step.substr(1)));
+      else if (step[0] == 'r')
+        PayResult::onStoreReport(std::stoi(step.substr(1)));
     }
     return UserOptions::getGolds() - before;
   }
@@ -49,18 +52,12 @@ TEST_F(CoinPurchase, AReportCreditsThePackLastStartedOnlyOnSuccess) {
     const char* steps;
     int gained;
   } cases[] = {
-      {"b0 r0", 1000},
-      {"b0 r0 r0", 2000},  // the pack stays pending through later reports
-      {"b1 r0", 3500},
-      {"b2 r0", 7000},
-      {"b3 r0", 15000},
-      {"b4 r1", 0},
-      {"b4 r1 r0", 35000},
-      {"b4 r-1 r2", 0},  // every result but 0 is a failure
-      {"b2 b4 r0", 35000},  // the last button wins
-      {"r0", 0},  // nothing started since the coin shop was built
-      {"b3 open r0", 0},
-      {"b7 r0", 0},  // not a coin pack
+      {"b0 r0", 1000},     {"b0 r0 r0", 2000},  // the pack stays pending through later reports
+      {"b1 r0", 3500},     {"b2 r0", 7000},    {"b3 r0", 15000}, {"b4 r1", 0},
+      {"b4 r1 r0", 35000}, {"b4 r-1 r2", 0},  // every result but 0 is a failure
+      {"b2 b4 r0", 35000},                    // the last button wins
+      {"r0", 0},                              // nothing started since the coin shop was built
+      {"b3 open r0", 0},   {"b7 r0", 0},      // not a coin pack
   };
   for (const Case& c : cases) {
     PayResult::clearPendingPurchase();
