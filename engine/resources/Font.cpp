@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/Utf8.h"
 
 namespace engine {
 
@@ -36,51 +37,6 @@ struct FontRegistry {
 FontRegistry& registry() {
   static FontRegistry instance;
   return instance;
-}
-
-// Decodes UTF-8; a malformed sequence gives U+FFFD and resynchronises on the next byte.
-void decodeUtf8(std::string_view text, std::vector<char32_t>& out) {
-  out.clear();
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F, extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F, extra = 2;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07, extra = 3;
-    } else {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    if (i + size_t(extra) >= text.size()) {  // cut short at the end of the text
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto cc = static_cast<unsigned char>(text[i + size_t(k)]);
-      if ((cc & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!valid) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += size_t(extra) + 1;
-  }
 }
 
 }  // namespace

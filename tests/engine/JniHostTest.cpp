@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/host/Host.h"
@@ -21,7 +22,7 @@ namespace {
 
 struct FakeObject {
   std::string className;  // for classes
-  std::string text;       // for strings
+  std::u16string text;    // for strings: Java's UTF-16
 };
 
 using FakeMethod = std::function<jvalue(const jvalue* args)>;
@@ -36,7 +37,7 @@ struct FakeJava {
   bool exceptionPending = false;
   bool threadAttached = true;
   int attaches = 0, detaches = 0, findClassCalls = 0;
-  std::vector<std::string> stringsReceived;
+  std::vector<std::pair<std::u16string, int>> scoresPosted;
 
   jobject newLocal(FakeObject o) {
     objects.push_back(std::make_unique<FakeObject>(std::move(o)));
@@ -92,13 +93,27 @@ JNINativeInterface_ makeEnvTable() {
     methodIds.push_back(std::make_unique<FakeMethodId>(FakeMethodId{className, name, sig}));
     return reinterpret_cast<jmethodID>(methodIds.back().get());
   };
-  t.NewStringUTF = [](JNIEnv*, const char* text) -> jstring {
-    return static_cast<jstring>(fake->newLocal(FakeObject{{}, text}));
+  t.NewString = [](JNIEnv*, const jchar* units, jsize length) -> jstring {
+    std::u16string text(reinterpret_cast<const char16_t*>(units), size_t(length));
+    return static_cast<jstring>(fake->newLocal(FakeObject{{}, std::move(text)}));
   };
-  t.GetStringUTFChars = [](JNIEnv*, jstring s, jboolean*) -> const char* {
-    return FakeJava::of(s)->text.c_str();
+  t.GetStringLength = [](JNIEnv*, jstring s) -> jsize {
+    return jsize(FakeJava::of(s)->text.size());
   };
-  t.ReleaseStringUTFChars = [](JNIEnv*, jstring, const char*) {};
+  t.GetStringChars = [](JNIEnv*, jstring s, jboolean*) -> const jchar* {
+    return reinterpret_cast<const jchar*>(FakeJava::of(s)->text.data());
+  };
+  t.ReleaseStringChars = [](JNIEnv*, jstring, const jchar*) {};
+  // The VM's modified UTF-8 cannot carry a character past U+FFFF as the engine's UTF-8, and
+  // CheckJNI aborts on a 4-byte sequence: the bridge must not use these.
+  t.NewStringUTF = [](JNIEnv*, const char*) -> jstring {
+    ADD_FAILURE() << "NewStringUTF used";
+    return nullptr;
+  };
+  t.GetStringUTFChars = [](JNIEnv*, jstring, jboolean*) -> const char* {
+    ADD_FAILURE() << "GetStringUTFChars used";
+    return nullptr;
+  };
   t.CallStaticVoidMethodA = [](JNIEnv*, jclass c, jmethodID m, const jvalue* a) { invoke(c, m, a); };
   t.CallStaticIntMethodA = [](JNIEnv*, jclass c, jmethodID m, const jvalue* a) -> jint {
     return invoke(c, m, a).i;
@@ -159,12 +174,12 @@ class JniHost : public ::testing::Test {
     };
     java_.methods[{kDelegate, "callAndroidPostScore", "(Ljava/lang/String;I)V"}] =
         [this](const jvalue* a) {
-          java_.stringsReceived.push_back(FakeJava::of(a[0].l)->text + "=" + std::to_string(a[1].i));
+          java_.scoresPosted.emplace_back(FakeJava::of(a[0].l)->text, a[1].i);
           return jvalue{};
         };
     java_.methods[{kDelegate, "callAndroidGetRecord", "()Ljava/lang/String;"}] = [this](const jvalue*) {
       jvalue v{};
-      v.l = java_.newLocal(FakeObject{{}, "30;1000;"});
+      v.l = java_.newLocal(FakeObject{{}, u"30;1000;"});
       return v;
     };
     java_.methods[{kKast, "onConfirm", "(I)V"}] = [](const jvalue*) { return jvalue{}; };
@@ -186,11 +201,54 @@ TEST_F(JniHost, CallsConvertArgumentsAndResults) {
   const CallResult post = call(kDelegate, "callAndroidPostScore", "(Ljava/lang/String;I)V",
                                {std::string("tovik"), 125000});
   EXPECT_TRUE(post.found);
-  EXPECT_EQ(java_.stringsReceived, (std::vector<std::string>{"tovik=125000"}));
+  EXPECT_EQ(java_.scoresPosted, (std::vector<std::pair<std::u16string, int>>{{u"tovik", 125000}}));
   const CallResult copy = call(kDelegate, "callAndroidGetRecord", "()Ljava/lang/String;");
   EXPECT_TRUE(copy.found);
   EXPECT_EQ(copy.textValue, "30;1000;");
   EXPECT_TRUE(java_.liveLocals.empty()) << "every local reference is deleted after the call";
+}
+
+// Texts cross as UTF-16: a character past U+FFFF is a surrogate pair on the Java side and the
+// same four UTF-8 bytes back; a zero byte is carried; broken text becomes U+FFFD either way.
+TEST_F(JniHost, TextsCrossAsUtf16BothWays) {
+  std::vector<std::u16string> javaSaw;
+  java_.methods[{kDelegate, "echo", "(Ljava/lang/String;)Ljava/lang/String;"}] =
+      [&](const jvalue* a) {
+        javaSaw.push_back(FakeJava::of(a[0].l)->text);
+        jvalue v{};
+        v.l = java_.newLocal(FakeObject{{}, javaSaw.back()});
+        return v;
+      };
+  java_.methods[{kDelegate, "loneSurrogate", "()Ljava/lang/String;"}] = [this](const jvalue*) {
+    jvalue v{};
+    v.l = java_.newLocal(FakeObject{{}, std::u16string{u'a', char16_t(0xD83D), u'b'}});
+    return v;
+  };
+  struct Case {
+    const char* what;
+    std::string sent;
+    std::u16string java;
+    std::string back;
+  };
+  const Case cases[] = {
+      {"ASCII", "tovik", u"tovik", "tovik"},
+      {"empty", "", u"", ""},
+      {"Hangul", "\uC9C4\uC6B0", u"\uC9C4\uC6B0", "\uC9C4\uC6B0"},
+      {"emoji", "\U0001F600!", {char16_t(0xD83D), char16_t(0xDE00), u'!'}, "\U0001F600!"},
+      {"zero byte", std::string("a\0b", 3), std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+      {"malformed UTF-8", "a\xFF" "b", u"a\uFFFDb", "a\uFFFDb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    javaSaw.clear();
+    const CallResult r =
+        call(kDelegate, "echo", "(Ljava/lang/String;)Ljava/lang/String;", {c.sent});
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(javaSaw, std::vector<std::u16string>{c.java});
+    EXPECT_EQ(r.textValue, c.back);
+  }
+  EXPECT_EQ(call(kDelegate, "loneSurrogate", "()Ljava/lang/String;").textValue, "a\uFFFDb");
+  EXPECT_TRUE(java_.liveLocals.empty());
 }
 
 // Each way a call can fail ends as "not found" with no exception left pending.

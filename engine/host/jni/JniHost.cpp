@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/host/MethodSignature.h"
+#include "engine/resources/Utf8.h"
 
 namespace engine::host::jni {
 namespace {
@@ -93,21 +94,51 @@ jmethodID findMethod(JNIEnv* env, jclass cls, const std::string& classPath,
   return id;
 }
 
-// Copies a Java string into UTF-8 text (the VM's modified UTF-8, identical for the texts the
-// game exchanges).
-std::string toText(JNIEnv* env, jstring s) {
-  if (!s) return {};
-  const char* chars = env->GetStringUTFChars(s, nullptr);
-  if (!chars) {
+}  // namespace
+
+// Java strings are UTF-16 and cross as UTF-16. The VM's own UTF-8 calls speak its modified
+// UTF-8, which writes a character past U+FFFF as two 3-byte surrogate halves (so an emoji would
+// not come back as UTF-8) and U+0000 as two bytes; CheckJNI aborts on the standard 4-byte form.
+jstring newJavaString(JNIEnv* env, std::string_view text) {
+  std::vector<char32_t> codePoints;
+  decodeUtf8(text, codePoints);
+  std::vector<jchar> units;
+  units.reserve(codePoints.size());
+  for (char32_t cp : codePoints) {
+    if (cp < 0x10000) {
+      units.push_back(jchar(cp));
+    } else {
+      cp -= 0x10000;
+      units.push_back(jchar(0xD800 + (cp >> 10)));
+      units.push_back(jchar(0xDC00 + (cp & 0x3FF)));
+    }
+  }
+  const jchar none = 0;  // a valid pointer even for the empty text
+  jstring s = env->NewString(units.empty() ? &none : units.data(), jsize(units.size()));
+  if (clearException(env)) return nullptr;
+  return s;
+}
+
+std::string javaStringText(JNIEnv* env, jstring s) {
+  if (!env || !s) return {};
+  const jsize length = env->GetStringLength(s);
+  const jchar* units = env->GetStringChars(s, nullptr);
+  if (!units) {
     clearException(env);
     return {};
   }
-  std::string text(chars);
-  env->ReleaseStringUTFChars(s, chars);
+  std::string text;
+  text.reserve(size_t(length));
+  for (jsize i = 0; i < length; ++i) {
+    char32_t cp = units[i];
+    const bool pairs = cp >= 0xD800 && cp < 0xDC00 && i + 1 < length && units[i + 1] >= 0xDC00 &&
+                       units[i + 1] < 0xE000;
+    if (pairs) cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+    appendUtf8(cp, text);  // a lone surrogate becomes U+FFFD
+  }
+  env->ReleaseStringChars(s, units);
   return text;
 }
-
-}  // namespace
 
 void setJavaVM(JavaVM* vm) { gVm = vm; }
 JavaVM* getJavaVM() { return gVm; }
@@ -163,8 +194,8 @@ CallResult JniBackend::call(const std::string& classPath, const std::string& met
   bool argumentsMade = true;
   for (size_t i = 0; i < args.size(); ++i) {
     if (const auto* text = std::get_if<std::string>(&args[i])) {
-      jstring s = env->NewStringUTF(text->c_str());
-      if (!s || clearException(env)) {
+      jstring s = newJavaString(env, *text);
+      if (!s) {
         argumentsMade = false;
         break;
       }
@@ -192,7 +223,7 @@ CallResult JniBackend::call(const std::string& classPath, const std::string& met
         break;
       case JavaType::String: {
         auto s = static_cast<jstring>(env->CallStaticObjectMethodA(cls, id, values.data()));
-        if (!env->ExceptionCheck()) result.textValue = toText(env, s);
+        if (!env->ExceptionCheck()) result.textValue = javaStringText(env, s);
         if (s) env->DeleteLocalRef(s);
         break;
       }

@@ -4,14 +4,15 @@
 // thread the engine started (or the GL thread) finds classes through the system class loader,
 // which does not see the app's classes, so they are looked up once on the loading thread and kept
 // as global references. A call looks up the static method by name and signature, converts the
-// arguments (int → jint, text → a Java string), reads an int or string result, and turns any
-// Java exception into "not found" with one log line. A thread that is not attached to the VM is
-// attached for the call and detached after it.
+// arguments (int → jint, text → a Java string through UTF-16), reads an int or string result,
+// and turns any Java exception into "not found" with one log line. A thread that is not attached
+// to the VM is attached for the call and detached after it.
 #pragma once
 
 #include <jni.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/host/Host.h"
 
@@ -28,6 +29,12 @@ bool cacheClass(JNIEnv* env, const std::string& classPath);
 jclass cachedClass(const std::string& classPath);
 // Drops every cached class and method (before the VM goes away).
 void clearCache(JNIEnv* env);
+
+// UTF-8 text as a new local Java string (null, with the exception cleared, when the VM has no
+// room); a malformed sequence becomes U+FFFD.
+jstring newJavaString(JNIEnv* env, std::string_view text);
+// A Java string's text in UTF-8; empty for null. A lone surrogate becomes U+FFFD.
+std::string javaStringText(JNIEnv* env, jstring s);
 
 class JniBackend : public Backend {
  public:
