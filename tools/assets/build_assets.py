@@ -40,6 +40,9 @@ SRC = os.path.join(ROOT, "assets-src")
 SVG = os.path.join(SRC, "svg")
 PADDING = 2
 MAX_SIDE = 2048
+# sox dithers and seeds its noise and pluck generators from the clock unless told
+# to repeat itself; without -R every run gives different mp3 bytes.
+SOX = ["sox", "-R"]
 
 
 def render(svg_path):
@@ -164,7 +167,7 @@ def render_music(recipe, wav, tmp):
             note, beats = token.split(":")
             dur = float(beats) * beat
             part = os.path.join(tmp, "t%d_%04d.wav" % (k, j))
-            cmd = ["sox", "-n", "-r", "22050", "-c", "1", "-b", "16", part]
+            cmd = SOX + ["-n", "-r", "22050", "-c", "1", "-b", "16", part]
             if note == "r":
                 cmd += ["trim", "0", "%.4f" % dur]
             else:
@@ -173,12 +176,12 @@ def render_music(recipe, wav, tmp):
             subprocess.run(cmd, check=True, capture_output=True)
             notes.append(part)
         joined = os.path.join(tmp, "track%d.wav" % k)
-        subprocess.run(["sox"] + notes + [joined], check=True, capture_output=True)
+        subprocess.run(SOX + notes + [joined], check=True, capture_output=True)
         tracks.append(joined)
     if len(tracks) == 1:
         shutil.copy(tracks[0], wav)
     else:
-        subprocess.run(["sox", "-m"] + tracks + [wav, "norm", "-3"], check=True, capture_output=True)
+        subprocess.run(SOX + ["-m"] + tracks + [wav, "norm", "-3"], check=True, capture_output=True)
 
 
 def build_sounds():
@@ -198,7 +201,7 @@ def build_sounds():
             parts = []
             for i, step in enumerate(steps):
                 part = os.path.join(tmp, "%s.%d.wav" % (os.path.basename(name), i))
-                cmd = ["sox", "-n", "-r", "22050", "-c", "1", "-b", "16", part] + step.split()
+                cmd = SOX + ["-n", "-r", "22050", "-c", "1", "-b", "16", part] + step.split()
                 subprocess.run(cmd, check=True, capture_output=True)
                 parts.append(part)
             mix = recipe.get("join", "concatenate")
@@ -207,13 +210,13 @@ def build_sounds():
             elif len(parts) == 1:
                 shutil.copy(parts[0], wav)
             elif mix == "mix":
-                subprocess.run(["sox", "-m"] + parts + [wav], check=True, capture_output=True)
+                subprocess.run(SOX + ["-m"] + parts + [wav], check=True, capture_output=True)
             else:
-                subprocess.run(["sox"] + parts + [wav], check=True, capture_output=True)
+                subprocess.run(SOX + parts + [wav], check=True, capture_output=True)
             post = recipe.get("post", "")
             if post:
                 fixed = wav + ".post.wav"
-                subprocess.run(["sox", wav, fixed] + post.split(), check=True, capture_output=True)
+                subprocess.run(SOX + [wav, fixed] + post.split(), check=True, capture_output=True)
                 os.replace(fixed, wav)
             out = os.path.join(ASSETS, name)
             os.makedirs(os.path.dirname(out), exist_ok=True)
