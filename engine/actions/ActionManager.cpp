@@ -52,25 +52,26 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 template <typename Match>
 void ActionManager::removeWhere(Match match, bool stopActions, bool firstOnly) {
-  // Indices, not references: a stop() may add actions, which can grow the lists. Entries added
-  // that way are not part of this removal.
+  // Indices, not references: a stop() may add actions, which can grow the lists; entries added
+  // that way are not part of this removal. A stop() may also remove other actions: the lists are
+  // compacted only once the outermost removal is done, so the indices keep their entries.
+  ++removing_;
+  bool found = false;
   for (std::vector<Entry>* list : {&entries_, &pending_}) {
     const size_t count = list->size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && !found; ++i) {
       Entry& e = (*list)[i];
       if (e.dead || !match(e)) continue;
       e.dead = true;
       hasDead_ = true;
+      found = firstOnly;
       if (stopActions) {
         Ptr<Action> action = e.action;  // the entry may move while stop() runs
         action->stop();
       }
-      if (firstOnly) {
-        purge();
-        return;
-      }
     }
   }
+  --removing_;
   purge();
 }
 
@@ -163,7 +164,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::purge() {
-  if (!hasDead_ || updating_ || purging_) return;
+  if (!hasDead_ || updating_ || purging_ || removing_) return;
   purging_ = true;
   while (hasDead_) {
     hasDead_ = false;

@@ -55,8 +55,8 @@ class ActionManager {
     bool dead = false;
   };
 
-  // Marks the matching live entries removed, then stops each (when `stopActions`), so that code
-  // run by stop() already sees it gone.
+  // Marks each matching live entry removed and then stops it (when `stopActions`), so that code
+  // run by its stop() already sees it gone.
   template <typename Match>
   void removeWhere(Match match, bool stopActions, bool firstOnly);
   void purge();
@@ -65,6 +65,7 @@ class ActionManager {
   std::vector<Entry> pending_;  // added during an update
   std::vector<Ptr<Action>> doomed_;
   std::vector<const Node*> pausedTargets_;
+  int removing_ = 0;  // nested removals under way (a stop() that stops other actions)
   bool updating_ = false;
   bool purging_ = false;
   bool hasDead_ = false;

@@ -113,6 +113,36 @@ TEST_F(ActionStopTest, ARemovedNodeRunsNoFurtherPart) {
   EXPECT_FALSE(later);
 }
 
+// A game action whose stop() stops a companion action of the same node (a shake taking its
+// sound loop with it): the removal under way must still reach every action exactly once.
+class StopsCompanion : public enginetest::RecordingAction {
+ public:
+  StopsCompanion() : RecordingAction(1.0f) {}
+  void stop() override {
+    if (Node* target = getTarget()) target->stopActionByTag(2);
+    RecordingAction::stop();
+  }
+};
+
+TEST_F(ActionStopTest, AStopThatStopsAnotherActionLeavesTheRemovalWhole) {
+  auto leader = make<StopsCompanion>();
+  auto companion = make<enginetest::RecordingAction>(1.0f);
+  companion->setTag(2);
+  auto third = make<enginetest::RecordingAction>(1.0f);
+  node->runAction(leader);
+  node->runAction(companion);
+  node->runAction(third);
+  step(0.1f);
+
+  node->stopAllActions();
+  EXPECT_EQ(leader->stops, 1);
+  EXPECT_EQ(companion->stops, 1);
+  EXPECT_EQ(third->stops, 1);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+  step(0.1f);
+  EXPECT_EQ(third->fractions.size(), 1u);
+}
+
 TEST_F(ActionStopTest, PausingTheNodeHoldsARepeatingSequence) {
   int ticks = 0;
   node->runAction(RepeatForever::create(
