@@ -17,6 +17,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "host/PayResult.h"
+#include "record/UserOptions.h"
 
 #if __has_include("Classes/host/HostCalls.h")
 #include "Classes/host/HostCalls.h"
@@ -343,5 +345,29 @@ TEST_F(DesktopHostTest, TheLogInMessageReachesTheGamesSocialBridge) {
   FBDelegate::resetForTests();
 }
 #endif
+
+TEST_F(DesktopHostTest, AStoreSuccessCreditsThePendingPackThroughTheGamesPayEntry) {
+  // The game's own entries, as the desktop app wires them: the report must reach the record.
+  UserOptions::resetForTests();
+  PayResult::clearPendingPurchase();
+  DesktopHost::Settings settings;
+  settings.dataDir = harness->storeDirectory();
+  settings.store = StoreOutcome::Succeed;
+  host = std::make_unique<DesktopHost>(settings, DesktopHost::gameEntries([] {}));
+  host->registerWith(harness->host());
+  const int gold = UserOptions::getGolds();
+  PayResult::startPurchase(1);
+  harness->step();
+  EXPECT_EQ(UserOptions::getGolds(), gold + 3500);
+
+  settings.store = StoreOutcome::Fail;
+  host = std::make_unique<DesktopHost>(settings, DesktopHost::gameEntries([] {}));
+  host->registerWith(harness->host());
+  PayResult::startPurchase(4);
+  harness->step();
+  EXPECT_EQ(UserOptions::getGolds(), gold + 3500);
+  PayResult::clearPendingPurchase();
+  UserOptions::resetForTests();
+}
 
 }  // namespace
