@@ -146,3 +146,12 @@ char* Jstring2CStr(JNIEnv* env, jstring jstr) {
   if (!text) engine::log("[Jstring2CStr] the VM could not give the %s bytes", kCharset);
   return text;
 }
+
+std::string utf8Text(JNIEnv* env, jstring s) {
+  if (!env || !s) return {};
+  const char* chars = env->GetStringUTFChars(s, nullptr);
+  if (!chars) return {};
+  std::string text(chars);
+  env->ReleaseStringUTFChars(s, chars);
+  return text;
+}

@@ -1,4 +1,4 @@
-// Jstring2CStr: a Java string as the game's message text.
+// Jstring2CStr: a Java string as the game's message text (and utf8Text for the host's other strings).
 //
 // The host's social messages are JSON; the game reads them as the string's bytes in the GB2312
 // character set. GB2312 has no Hangul, no emoji and no accented Latin letters beyond a few, and
@@ -14,6 +14,12 @@
 
 #include <jni.h>
 
+#include <string>
+
 // A new zero-terminated copy owned by the caller (release it with delete[]); null for a null
 // or empty string, or when the VM cannot give the bytes (one log line).
 char* Jstring2CStr(JNIEnv* env, jstring jstr);
+
+// A Java string as UTF-8 (the JVM's modified UTF-8): paths and keys the host passes, never a
+// message. Empty for a null string.
+std::string utf8Text(JNIEnv* env, jstring s);

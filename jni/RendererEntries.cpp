@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Jstring2CStr.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -34,15 +35,6 @@ void chooseRenderer(int width, int height) {
   }
   engine::log("[ZunbaroRenderer::nativeInit] no GL context: drawing headless %dx%d", width, height);
   director->setRenderer(std::move(headless));
-}
-
-std::string utf8Text(JNIEnv* env, jstring s) {
-  if (!s) return {};
-  const char* chars = env->GetStringUTFChars(s, nullptr);
-  if (!chars) return {};
-  std::string text(chars);
-  env->ReleaseStringUTFChars(s, chars);
-  return text;
 }
 
 }  // namespace

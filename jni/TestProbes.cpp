@@ -23,15 +23,6 @@ jbyteArray bytesOf(JNIEnv* env, const char* data, size_t length) {
   return array;
 }
 
-std::string utf8Text(JNIEnv* env, jstring s) {
-  if (!s) return {};
-  const char* chars = env->GetStringUTFChars(s, nullptr);
-  if (!chars) return {};
-  std::string text(chars);
-  env->ReleaseStringUTFChars(s, chars);
-  return text;
-}
-
 }  // namespace
 
 extern "C" {
