@@ -65,6 +65,8 @@ void Harness::resetWorld() {
   NotificationCenter::getInstance()->removeAll();
   FrameCache::getInstance()->removeAll();
   TextureCache::getInstance()->removeAllTextures();
+  // The game's launch picks RGBA4444 for low picture quality; the next run starts on the default.
+  TextureCache::getInstance()->setDefaultPixelFormat(PixelFormat::RGBA8888);
   KeyValueStore::destroyInstance();
   host::setBackend(nullptr);
   Audio::getInstance()->setBackend(nullptr);

@@ -12,6 +12,7 @@
 #include "engine/host/Host.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/AtlasLabel.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
@@ -144,6 +145,7 @@ TEST(Harness, EachHarnessStartsCleanAndCleansUp) {
     Audio::getInstance()->playEffect("se/button_click.mp3");
     EXPECT_EQ(harness.host().calls().size(), 1u);
     EXPECT_EQ(harness.audio().effectsPlayed().size(), 1u);
+    TextureCache::getInstance()->setDefaultPixelFormat(PixelFormat::RGBA4444);
   }
   EXPECT_FALSE(std::filesystem::exists(firstDirectory));
   EXPECT_EQ(host::backend(), nullptr);
@@ -154,6 +156,7 @@ TEST(Harness, EachHarnessStartsCleanAndCleansUp) {
   EXPECT_EQ(KeyValueStore::getInstance()->getIntegerForKey("coins"), 0);
   EXPECT_TRUE(second.host().calls().empty());
   EXPECT_TRUE(second.audio().calls().empty());
+  EXPECT_EQ(TextureCache::getInstance()->getDefaultPixelFormat(), PixelFormat::RGBA8888);
 }
 
 TEST(Harness, ReadsTheTextOfBothLabelKinds) {
