@@ -2,30 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/base/KeepAlive.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-namespace {
-
-// Holds a counted target for the length of a call, so that a node removed from its parent by its
-// own action lives until the action's step has returned. A target nobody owns yet is left alone.
-class KeepAlive {
- public:
-  explicit KeepAlive(Ref* ref) : ref_(ref && ref->referenceCount() > 0 ? ref : nullptr) {
-    if (ref_) ref_->retain();
-  }
-  ~KeepAlive() {
-    if (ref_) ref_->release();
-  }
-  KeepAlive(const KeepAlive&) = delete;
-  KeepAlive& operator=(const KeepAlive&) = delete;
-
- private:
-  Ref* ref_;
-};
-
-}  // namespace
 
 ActionManager::~ActionManager() {
   std::vector<Entry> entries = std::move(entries_);
@@ -146,7 +127,7 @@ void ActionManager::update(float dt) {
     Entry& e = entries_[i];
     if (e.dead || e.paused) continue;
     Action* action = e.action.get();
-    KeepAlive keep(e.target);
+    KeepAlive keep(e.target);  // a node removed by its own action lives until the step returns
     action->step(dt);
     if (!e.dead && action->isDone()) {
       e.dead = true;

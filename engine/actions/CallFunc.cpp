@@ -1,5 +1,7 @@
 #include "engine/actions/CallFunc.h"
 
+#include "engine/base/KeepAlive.h"
+
 namespace engine {
 
 Ptr<CallFunc> CallFunc::create(std::function<void()> callback) {
@@ -7,7 +9,7 @@ Ptr<CallFunc> CallFunc::create(std::function<void()> callback) {
 }
 
 void CallFunc::update(float) {
-  Ptr<CallFunc> keepAlive(this);
+  KeepAlive keepAlive(this);
   if (callback_) callback_();
 }
 

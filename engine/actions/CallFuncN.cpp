@@ -1,5 +1,7 @@
 #include "engine/actions/CallFuncN.h"
 
+#include "engine/base/KeepAlive.h"
+
 namespace engine {
 
 Ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> callback) {
@@ -7,7 +9,7 @@ Ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> callback) {
 }
 
 void CallFuncN::update(float) {
-  Ptr<CallFuncN> keepAlive(this);
+  KeepAlive keepAlive(this);
   if (callback_) callback_(target_);
 }
 

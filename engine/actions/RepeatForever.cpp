@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/base/KeepAlive.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
   if (!inner_ || !target_) return;
-  Ptr<RepeatForever> keepAlive(this);  // the inner action's callback may drop the last owner
+  KeepAlive keepAlive(this);  // the inner action's callback may drop the last owner
   elapsed_ += dt;
   inner_->step(dt);
   for (int restarts = 0; target_ && inner_->isDone() && restarts < kMaxRestartsPerStep;

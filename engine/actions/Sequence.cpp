@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/base/KeepAlive.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -72,7 +73,7 @@ void Sequence::update(float t) {
 }
 
 void Sequence::advance(float dt) {
-  Ptr<Sequence> keepAlive(this);  // a part's callback may drop the last owner
+  KeepAlive keepAlive(this);  // a part's callback may drop the last owner
   fed_ += dt;
   float remaining = dt;
   while (current_ < actions_.size()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/base/KeepAlive.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -65,7 +66,7 @@ void Spawn::update(float t) {
 }
 
 void Spawn::advance(float dt) {
-  Ptr<Spawn> keepAlive(this);  // a part's callback may drop the last owner
+  KeepAlive keepAlive(this);  // a part's callback may drop the last owner
   fed_ += dt;
   for (size_t i = 0; i < actions_.size(); ++i) {
     if (!partRunning_[i]) continue;

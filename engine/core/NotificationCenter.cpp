@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/KeepAlive.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -75,12 +76,9 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
   const size_t count = observers_.size();
   for (size_t i = 0; i < count; ++i) {
     if (observers_[i].dead || observers_[i].name != name) continue;
-    Ref* target = observers_[i].target;
     // The observer may remove its own node from the scene; it lives until the call returns.
-    const bool keep = target && target->referenceCount() > 0;
-    if (keep) target->retain();
+    KeepAlive keep(observers_[i].target);
     observers_[i].callback(object);
-    if (keep) target->release();
   }
   if (--posting_ == 0) {
     for (Observer& o : pending_) observers_.push_back(std::move(o));

@@ -2,29 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/base/Ref.h"
+#include "engine/base/KeepAlive.h"
 
 namespace engine {
 namespace {
 
 // A handler that is also a counted object (a layer, a menu) stays alive until its own touch
 // handler returns, even when the handler removes it from the scene.
-class KeepAlive {
- public:
-  explicit KeepAlive(TouchDelegate* delegate) {
-    Ref* ref = dynamic_cast<Ref*>(delegate);
-    ref_ = ref && ref->referenceCount() > 0 ? ref : nullptr;
-    if (ref_) ref_->retain();
-  }
-  ~KeepAlive() {
-    if (ref_) ref_->release();
-  }
-  KeepAlive(const KeepAlive&) = delete;
-  KeepAlive& operator=(const KeepAlive&) = delete;
-
- private:
-  Ref* ref_;
-};
+Ref* countedObject(TouchDelegate* delegate) { return dynamic_cast<Ref*>(delegate); }
 
 bool hasClaimed(const std::vector<int>& claimed, int id) {
   return std::find(claimed.begin(), claimed.end(), id) != claimed.end();
@@ -153,7 +138,7 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     TouchDelegate* delegate = handlers_[i].delegate;
     bool claimed;
     {
-      KeepAlive keep(delegate);
+      KeepAlive keep(countedObject(delegate));
       claimed = delegate->onTouchBegan(touch);
     }
     Handler& h = handlers_[i];
@@ -186,7 +171,7 @@ void TouchDispatcher::forward(int id, const Vec2& location, Phase phase) {
     if (phase != Phase::Moved) std::erase(h.claimed, id);
     TouchDelegate* delegate = h.delegate;
     {
-      KeepAlive keep(delegate);
+      KeepAlive keep(countedObject(delegate));
       switch (phase) {
         case Phase::Moved:
           delegate->onTouchMoved(touch);

@@ -1,5 +1,6 @@
 #include "engine/scene/Menu.h"
 
+#include "engine/base/KeepAlive.h"
 #include "engine/core/TouchDispatcher.h"
 
 namespace engine {
@@ -73,7 +74,7 @@ void Menu::finishTouch(Touch* touch, bool mayFire) {
   const bool fire = mayFire && enabled_ && itemForTouch(touch) == pressed.get();
   if (pressed->isSelected()) pressed->unselected();
   if (fire) {
-    Ptr<Menu> keepAlive(this);  // the callback may remove this menu or replace the scene
+    KeepAlive keepAlive(this);  // the callback may remove this menu or replace the scene
     pressed->activate();
   }
 }

@@ -1,5 +1,7 @@
 #include "engine/scene/MenuItem.h"
 
+#include "engine/base/KeepAlive.h"
+
 namespace engine {
 
 Ptr<MenuItem> MenuItem::create(MenuCallback callback) {
@@ -12,7 +14,7 @@ MenuItem::MenuItem(MenuCallback callback) : callback_(std::move(callback)) {
 
 void MenuItem::activate() {
   if (!enabled_ || !callback_) return;
-  Ptr<MenuItem> keepAlive(this);
+  KeepAlive keepAlive(this);
   // A copy, so a callback that replaces this item's callback does not destroy the running one.
   MenuCallback callback = callback_;
   callback(this);

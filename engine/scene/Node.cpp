@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/KeepAlive.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
@@ -19,24 +20,8 @@ const std::string kUpdateKey = "Node::update";
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
 
-// Holds a node for the length of its own schedule callback, so that a callback removing the node
-// from the tree does not destroy it under its own feet (the scheduler never owns targets). A node
-// nobody owns yet is left alone.
-class KeepAlive {
- public:
-  explicit KeepAlive(Node* node) : node_(node->referenceCount() > 0 ? node : nullptr) {
-    if (node_) node_->retain();
-  }
-  ~KeepAlive() {
-    if (node_) node_->release();
-  }
-  KeepAlive(const KeepAlive&) = delete;
-  KeepAlive& operator=(const KeepAlive&) = delete;
-
- private:
-  Node* node_;
-};
-
+// A schedule callback may remove its node from the tree; the scheduler never owns targets, so the
+// node is held for the length of the call.
 ScheduleCallback keepingAlive(Node* node, ScheduleCallback callback) {
   return [node, callback = std::move(callback)](float dt) {
     KeepAlive keep(node);
