@@ -18,7 +18,8 @@ exits 1 if there was any. What it checks:
   language's title and trophy sheets;
 - the object catalogue, the trophy board and the level files are in the formats
   the game reads, every level names only catalogued objects, and an ordinary
-  level's batched objects take their frames from the sheets loaded for its stage.
+  level's batched objects take their frames from the sheets loaded for its stage;
+- the levels offer enough suns and hearts for the sun and heart trophies.
 """
 import json
 import os
@@ -330,9 +331,17 @@ def check_level_script(where, script, entries, stage, report):
     return types
 
 
+def count_type(script, entries, object_type):
+    """How many records of a level script make an object of the given type."""
+    return sum(1 for rec in script.values() if isinstance(rec, dict)
+               and as_int(entries.get(rec.get("name"), {}).get("type")) == object_type)
+
+
 def check_levels(root, manifest, entries, report):
     lv = manifest["levels"]
+    trophies = manifest["trophies"]
     all_types = set()
+    hearts = {}
     for name in lv["all"]:
         path = os.path.join(root, name)
         required = name in lv["required"]
@@ -356,9 +365,19 @@ def check_levels(root, manifest, entries, report):
         else:
             stage = int(re.search(r"Level(\d)_", name).group(1))
             all_types |= check_level_script(name, data["gameobjects"], entries, stage, report)
+            suns = count_type(data["gameobjects"], entries, 2)
+            if suns < trophies["sunsPerLevel"]:
+                report.fail("%s: offers %d suns, the sun trophies need %d" % (name, suns, trophies["sunsPerLevel"]))
+            hearts[stage] = hearts.get(stage, 0) + count_type(data["gameobjects"], entries, 3)
     missing = set(range(15)) - all_types
     if missing:
         report.fail("levels: no level uses the object types %s" % sorted(missing))
+    # A stage's heart trophy adds up the hearts of its eight levels, so the levels
+    # must offer at least that many or the trophy can never be earned.
+    for stage, need in enumerate(trophies["heartsPerStage"], start=1):
+        if hearts.get(stage, 0) < need:
+            report.fail("levels: stage %d offers %d hearts, its heart trophy needs %d"
+                        % (stage, hearts.get(stage, 0), need))
     report.note("levels: object types used %s" % sorted(all_types))
 
 

@@ -134,6 +134,8 @@ def build_level(stage, number):
     if number == 1:
         specials = ["hazard", "spring"] + [s for s in ("floater", "saucer", "weak", "glide", "mover") if roles.get(s)]
 
+    # Every slot gets its pick-up whatever piece lands there: the stage's heart
+    # trophy counts the hearts of all eight levels, so none may go missing.
     sun_slots = sorted(rng.sample(range(1, pieces - 1), 3))
     heart_slots = sorted(rng.sample([i for i in range(1, pieces - 1) if i not in sun_slots],
                                     min(hearts_wanted, pieces - 5)))
@@ -156,7 +158,10 @@ def build_level(stage, number):
             d += size_metres(roles["spring"])[0] + 0.6
             y_high = min(y + 1.0, 0.3)
             course.add(d, y_high, ground, 6)
-            course.add(d + 1.5, y_high + 1.6, "Sun") if i in sun_slots else None
+            if i in sun_slots:
+                course.add(d + 1.5, y_high + 1.6, "Sun")
+            if i in heart_slots:
+                course.add(d + 4.5, y_high + 1.35, "Heart")
             d += 6
             y = y_high
             continue
@@ -170,6 +175,8 @@ def build_level(stage, number):
             d += size_metres(name)[0] + gap
             y = max(-1.4, min(0.3, y + rng.choice([0.0, 0.2, -0.2]) + (0.3 if kind == "glide" else 0.0)))
             course.add(d, y, ground, length)
+            if i in heart_slots:
+                course.add(d + length * 0.75, y + 1.35, "Heart")
             d += length
             continue
         # a plain platform, maybe with a hazard, a mover above or a step up or down
