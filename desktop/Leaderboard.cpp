@@ -34,7 +34,8 @@ void Leaderboard::load() {
     if (!list.isArray()) continue;
     auto& board = boards_[key];
     for (const Json::Value& item : list) {
-      if (!item.isObject() || !item["score"].isInt()) continue;
+      // asString() throws on an object or array: a hand-edited board must not stop the game.
+      if (!item.isObject() || !item["score"].isInt() || !item["player"].isString()) continue;
       board.push_back({item["player"].asString(), item["score"].asInt()});
     }
     std::stable_sort(board.begin(), board.end(),

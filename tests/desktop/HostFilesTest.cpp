@@ -105,7 +105,8 @@ TEST(LeaderboardTest, EntriesOfTheWrongShapeAreSkipped) {
   engine::TempDirectory dir("zb-desktop");
   const std::string path = dir.file("leaderboard.json");
   std::ofstream(path) << R"({"tovik": [ {"player": "A", "score": 10}, {"player": "B"}, 7,
-                                         {"player": "C", "score": "high"}, {"player": "D", "score": 20} ],
+                                         {"player": "C", "score": "high"}, {"player": "D", "score": 20},
+                                         {"player": {"name": "E"}, "score": 30}, {"player": [1], "score": 40} ],
                             "odd": "not a list"})";
   Leaderboard board(path);
   EXPECT_EQ(board.entries("tovik"), (std::vector<LeaderboardEntry>{{"D", 20}, {"A", 10}}));
