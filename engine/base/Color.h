@@ -21,4 +21,16 @@ struct Color4F {
   float r = 1, g = 1, b = 1, a = 1;
 };
 
+// x × y / 255, rounded to the nearest byte: how opacities combine down the tree and how a colour
+// channel is premultiplied by its alpha.
+constexpr uint8_t multiplyBytes(unsigned x, unsigned y) {
+  return static_cast<uint8_t>((x * y + 127) / 255);
+}
+
+// The node colour as a premultiplied vertex colour at the given displayed opacity.
+constexpr Color4B premultiplied(const Color3B& c, uint8_t opacity) {
+  return {multiplyBytes(c.r, opacity), multiplyBytes(c.g, opacity), multiplyBytes(c.b, opacity),
+          opacity};
+}
+
 }  // namespace engine

@@ -47,11 +47,7 @@ void AtlasLabel::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, ui
   const float tw = float(texture_->getPixelsWide());
   const float th = float(texture_->getPixelsHigh());
   const float cw = float(cellWidth_), ch = float(cellHeight_);
-  const Color3B& c = getColor();
-  const unsigned a = opacity;
-  const auto r = uint8_t((c.r * a + 127) / 255);
-  const auto g = uint8_t((c.g * a + 127) / 255);
-  const auto b = uint8_t((c.b * a + 127) / 255);
+  const Color4B c = premultiplied(getColor(), opacity);
   for (size_t i = 0; i < text_.size(); ++i) {
     const int cell = cellIndexFor(static_cast<unsigned char>(text_[i]));
     if (cell < 0) continue;
@@ -62,10 +58,10 @@ void AtlasLabel::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, ui
     const float x0 = float(i) * cw, x1 = x0 + cw;
     const Vec2 p[4] = {nodeToWorld.apply(Vec2(x0, 0)), nodeToWorld.apply(Vec2(x1, 0)),
                        nodeToWorld.apply(Vec2(x0, ch)), nodeToWorld.apply(Vec2(x1, ch))};
-    const Vertex quad[4] = {{p[0].x, p[0].y, left, bottom, r, g, b, uint8_t(a)},
-                            {p[1].x, p[1].y, right, bottom, r, g, b, uint8_t(a)},
-                            {p[2].x, p[2].y, left, top, r, g, b, uint8_t(a)},
-                            {p[3].x, p[3].y, right, top, r, g, b, uint8_t(a)}};
+    const Vertex quad[4] = {{p[0].x, p[0].y, left, bottom, c.r, c.g, c.b, c.a},
+                            {p[1].x, p[1].y, right, bottom, c.r, c.g, c.b, c.a},
+                            {p[2].x, p[2].y, left, top, c.r, c.g, c.b, c.a},
+                            {p[3].x, p[3].y, right, top, c.r, c.g, c.b, c.a}};
     queue.addQuad(texture_.get(), BlendMode::Premultiplied, quad);
   }
 }

@@ -30,17 +30,14 @@ void ColorLayer::changeHeight(float height) {
 void ColorLayer::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t opacity) {
   if (opacity == 0) return;
   const Size& size = getContentSize();
-  const Color3B& c = getColor();
   // Premultiplied, like every texture: colour × alpha.
-  auto premultiply = [opacity](uint8_t channel) {
-    return static_cast<uint8_t>((unsigned(channel) * opacity + 127) / 255);
-  };
-  const uint8_t r = premultiply(c.r), g = premultiply(c.g), b = premultiply(c.b);
+  const Color4B c = premultiplied(getColor(), opacity);
   const Vec2 corners[4] = {nodeToWorld.apply(Vec2(0, 0)), nodeToWorld.apply(Vec2(size.width, 0)),
                            nodeToWorld.apply(Vec2(0, size.height)),
                            nodeToWorld.apply(Vec2(size.width, size.height))};
   Vertex quad[4];
-  for (int i = 0; i < 4; ++i) quad[i] = Vertex{corners[i].x, corners[i].y, 0, 0, r, g, b, opacity};
+  for (int i = 0; i < 4; ++i)
+    quad[i] = Vertex{corners[i].x, corners[i].y, 0, 0, c.r, c.g, c.b, c.a};
   queue.addQuad(nullptr, BlendMode::Premultiplied, quad);
 }
 

@@ -342,7 +342,7 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8
   if (!visible_) return;
   sortAllChildren();
   const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
-  const uint8_t displayed = static_cast<uint8_t>((unsigned(opacity_) * parentOpacity + 127) / 255);
+  const uint8_t displayed = multiplyBytes(opacity_, parentOpacity);
   const uint8_t forChildren = cascadeOpacity_ ? displayed : 255;
 
   size_t i = 0;

@@ -63,15 +63,13 @@ void ProgressNode::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, 
 
 namespace {
 
-void finishVertices(Vertex* v, int count, const AffineTransform& m, const Color3B& c,
-                    unsigned opacity) {
-  const auto r = uint8_t((c.r * opacity + 127) / 255);
-  const auto g = uint8_t((c.g * opacity + 127) / 255);
-  const auto b = uint8_t((c.b * opacity + 127) / 255);
+void finishVertices(Vertex* v, int count, const AffineTransform& m, const Color3B& color,
+                    uint8_t opacity) {
+  const Color4B c = premultiplied(color, opacity);
   for (int i = 0; i < count; ++i) {
     const Vec2 p = m.apply(Vec2(v[i].x, v[i].y));
     v[i].x = p.x, v[i].y = p.y;
-    v[i].r = r, v[i].g = g, v[i].b = b, v[i].a = uint8_t(opacity);
+    v[i].r = c.r, v[i].g = c.g, v[i].b = c.b, v[i].a = c.a;
   }
 }
 
@@ -90,7 +88,7 @@ void ProgressNode::emitBar(RenderQueue& queue, const AffineTransform& nodeToWorl
   const Vertex(&q)[4] = sprite_->getLocalQuad();
   Vertex v[4] = {quadPoint(q, s0, t0), quadPoint(q, s1, t0), quadPoint(q, s0, t1),
                  quadPoint(q, s1, t1)};
-  const unsigned a = unsigned(opacity) * sprite_->getOpacity() / 255;
+  const uint8_t a = multiplyBytes(opacity, sprite_->getOpacity());
   finishVertices(v, 4, nodeToWorld, sprite_->getColor(), a);
   static constexpr uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
   queue.addTriangles(sprite_->getTexture(), sprite_->getBlendMode(), v, 4, kQuad, 6);
@@ -138,7 +136,7 @@ void ProgressNode::emitRadial(RenderQueue& queue, const AffineTransform& nodeToW
     const float s = points[i].x / w;
     v[i] = quadPoint(q, mirror ? 1 - s : s, points[i].y / h);
   }
-  const unsigned a = unsigned(opacity) * sprite_->getOpacity() / 255;
+  const uint8_t a = multiplyBytes(opacity, sprite_->getOpacity());
   finishVertices(v, count, nodeToWorld, sprite_->getColor(), a);
   uint16_t indices[18];
   uint32_t indexCount = 0;

@@ -218,17 +218,12 @@ void Sprite::updateQuad() {
 
 void Sprite::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t opacity) {
   if (!texture_ || opacity == 0 || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-  const Color3B& c = getColor();
-  const unsigned a = opacity;
-  const auto r = uint8_t((c.r * a + 127) / 255);
-  const auto g = uint8_t((c.g * a + 127) / 255);
-  const auto b = uint8_t((c.b * a + 127) / 255);
+  const Color4B c = premultiplied(getColor(), opacity);
   Vertex out[4];
   for (int i = 0; i < 4; ++i) {
     const Vertex& q = quad_[i];
-    out[i] = Vertex{nodeToWorld.a * q.x + nodeToWorld.c * q.y + nodeToWorld.tx,
-                    nodeToWorld.b * q.x + nodeToWorld.d * q.y + nodeToWorld.ty,
-                    q.u, q.v, r, g, b, uint8_t(a)};
+    const Vec2 p = nodeToWorld.apply(Vec2(q.x, q.y));
+    out[i] = Vertex{p.x, p.y, q.u, q.v, c.r, c.g, c.b, c.a};
   }
   queue.addQuad(texture_.get(), blend_, out);
 }

@@ -114,11 +114,7 @@ void TextLabel::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uin
   const float h = float(texture->getPixelsHigh());
   const float top = getContentSize().height;
   const float bottom = top - h;
-  const Color3B& c = getColor();
-  const unsigned a = opacity;
-  const auto r = uint8_t((c.r * a + 127) / 255);
-  const auto g = uint8_t((c.g * a + 127) / 255);
-  const auto b = uint8_t((c.b * a + 127) / 255);
+  const Color4B c = premultiplied(getColor(), opacity);
   const Vec2 corners[4] = {{0, bottom}, {w, bottom}, {0, top}, {w, top}};
   const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
   // Unscaled, unrotated text is moved onto whole pixels: a centred label of odd size would
@@ -131,7 +127,7 @@ void TextLabel::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uin
   Vertex out[4];
   for (int i = 0; i < 4; ++i) {
     const Vec2 p = nodeToWorld.apply(corners[i]) + snap;
-    out[i] = Vertex{p.x, p.y, uv[i][0], uv[i][1], r, g, b, uint8_t(a)};
+    out[i] = Vertex{p.x, p.y, uv[i][0], uv[i][1], c.r, c.g, c.b, c.a};
   }
   queue.addQuad(texture, BlendMode::Premultiplied, out);
 }
