@@ -51,7 +51,15 @@ void FBDelegate::handleHostMessage(const char* text) {
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
   std::string errors;
-  if (!reader->parse(text, text + length, &root, &errors)) {
+  bool parsed = false;
+  try {
+    parsed = reader->parse(text, text + length, &root, &errors);
+  } catch (const Json::Exception& e) {
+    // The parser throws (instead of failing) on nesting past its depth limit; nothing may
+    // escape into the host's native entry.
+    errors = e.what();
+  }
+  if (!parsed) {
     engine::log("[FBDelegate::handleHostMessage] not JSON (%s); dropped", errors.c_str());
     return;
   }

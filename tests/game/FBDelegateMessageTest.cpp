@@ -63,6 +63,9 @@ TEST_F(SocialBridge, BadMessagesAreLoggedAndDropped) {
   for (const char* name : {"onLoginCallback", "", "5", "true"}) observe(name);
   posts_.clear();
 
+  // Nested deeper than the parser allows: it throws rather than fails.
+  const std::string deep = R"({"cmd":"onLoginCallback","userDic":)" + std::string(5000, '[') +
+                           std::string(5000, ']') + "}";
   const char* bad[] = {nullptr,
                        "",
                        "not json",
@@ -73,7 +76,8 @@ TEST_F(SocialBridge, BadMessagesAreLoggedAndDropped) {
                        "{\"cmd\": 5}",
                        "{\"cmd\": true}",
                        "{\"cmd\": \"\"}",
-                       "{\"cmd\": null, \"userDic\": {}}"};
+                       "{\"cmd\": null, \"userDic\": {}}",
+                       deep.c_str()};
   for (const char* message : bad) {
     logLines_.clear();
     FBDelegate::handleHostMessage(message);
