@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/base/Log.h"
+#include "engine/host/MethodSignature.h"
+
 namespace engine::host {
 
 void InProcessHost::registerMethod(const std::string& classPath, const std::string& name,
@@ -22,6 +25,14 @@ bool InProcessHost::hasMethod(const std::string& classPath, const std::string& n
 CallResult InProcessHost::call(const std::string& classPath, const std::string& method,
                                const std::string& signature, const std::vector<Arg>& args) {
   calls_.push_back(RecordedCall{classPath, method, signature, args, false});
+  // The device refuses arguments that do not fit the signature before looking anything up;
+  // refusing them here too keeps a wrong call from working on the desktop only.
+  const auto parsed = MethodSignature::parse(signature);
+  if (!parsed || !parsed->accepts(args)) {
+    log("[InProcessHost::call] %s.%s%s: the signature does not fit the %zu arguments given",
+        classPath.c_str(), method.c_str(), signature.c_str(), args.size());
+    return {};
+  }
   auto it = methods_.find(Key{classPath, method, signature});
   if (it == methods_.end() || !it->second) return {};
   calls_.back().found = true;

@@ -1,6 +1,7 @@
 // InProcessHost: a host backend that answers calls from a registry of C++ handlers, keyed by class
 // path, method name and signature exactly as the JNI lookup would be. Used by the desktop host and
-// by tests, which also read back every call the game made (found or not).
+// by tests, which also read back every call the game made (found or not). As over JNI, a call
+// whose arguments do not fit its signature finds nothing.
 #pragma once
 
 #include <functional>

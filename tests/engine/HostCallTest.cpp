@@ -78,6 +78,11 @@ TEST_F(HostCall, MethodNotFoundGivesDefaultsAndRunsNothing) {
     EXPECT_EQ(r.intValue, 0);
     EXPECT_EQ(r.textValue, "");
   }
+  // Registered, but called with arguments the signature does not take: skipped, as on a device.
+  const std::vector<Arg> unfit[] = {{}, {5, std::string("tovik")}, {std::string("tovik"), 5, 1}};
+  for (const std::vector<Arg>& args : unfit) {
+    EXPECT_FALSE(call(kDelegate, "callAndroidPostScore", "(Ljava/lang/String;I)V", args).found);
+  }
   EXPECT_EQ(runs, 0);
   host_->unregisterMethod(kDelegate, "callAndroidPostScore", "(Ljava/lang/String;I)V");
   EXPECT_FALSE(call(kDelegate, "callAndroidPostScore", "(Ljava/lang/String;I)V").found);
