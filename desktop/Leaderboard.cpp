@@ -21,7 +21,12 @@ void Leaderboard::load() {
   std::string errors;
   Json::CharReaderBuilder builder;
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  const bool parsed = reader->parse(text->data(), text->data() + text->size(), &root, &errors);
+  bool parsed = false;
+  try {
+    parsed = reader->parse(text->data(), text->data() + text->size(), &root, &errors);
+  } catch (const Json::Exception&) {
+    // Nesting past the parser's depth limit throws instead of failing: malformed all the same.
+  }
   if (!parsed || !root.isObject()) {
     const std::string aside = filePath_ + ".bad";
     std::rename(filePath_.c_str(), aside.c_str());

@@ -86,19 +86,24 @@ TEST(LeaderboardTest, SurvivesARestart) {
 }
 
 TEST(LeaderboardTest, AMalformedFileIsSetAsideNotOverwritten) {
-  engine::TempDirectory dir("zb-desktop");
-  const std::string path = dir.file("leaderboard.json");
-  std::ofstream(path) << "{ this is not json";
-  std::vector<std::string> lines;
-  engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
-  Leaderboard board(path);
-  engine::setLogSink(nullptr);
+  // The second is nested past the JSON parser's depth limit, where it throws instead of failing.
+  for (const std::string& malformed :
+       {std::string("{ this is not json"),
+        R"({"tovik": )" + std::string(5000, '[') + std::string(5000, ']') + "}"}) {
+    engine::TempDirectory dir("zb-desktop");
+    const std::string path = dir.file("leaderboard.json");
+    std::ofstream(path) << malformed;
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    Leaderboard board(path);
+    engine::setLogSink(nullptr);
 
-  EXPECT_TRUE(board.entries("tovik").empty());
-  EXPECT_EQ(lines.size(), 1u);
-  EXPECT_EQ(desktop::readWholeFile(path + ".bad"), "{ this is not json");
-  board.postScore("tovik", "P", 1);
-  EXPECT_EQ(Leaderboard(path).entries("tovik").size(), 1u);
+    EXPECT_TRUE(board.entries("tovik").empty());
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(desktop::readWholeFile(path + ".bad"), malformed);
+    board.postScore("tovik", "P", 1);
+    EXPECT_EQ(Leaderboard(path).entries("tovik").size(), 1u);
+  }
 }
 
 TEST(LeaderboardTest, EntriesOfTheWrongShapeAreSkipped) {
