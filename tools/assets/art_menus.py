@@ -428,7 +428,7 @@ def help_pages(out):
     b = ""
     for k in range(5):
         b += heart(40 + k * 34, 50, 12)
-    b += text(210, 50, "8:00", 22, BLUE_DARK) + path("M 250 50 L 280 50", stroke=INK, sw=3) + heart(300, 50, 12)
+    b += text(224, 50, "8:00", 22, BLUE_DARK) + path("M 260 50 L 286 50", stroke=INK, sw=3) + heart(306, 50, 12)
     b += coin(80, 130, 22) + path("M 115 130 L 160 130", stroke=INK, sw=3) + poly([(156, 122), (168, 130), (156, 138)], INK)
     b += rect(180, 100, 150, 60, 14, "#ffe3a0", "#c98512", 2.5) + heart(220, 130, 12) + text(280, 130, "×10", 20, INK)
     pages.append(b)
