@@ -100,6 +100,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 void Sprite::setTexture(Texture* texture) {
   if (texture_.get() == texture) return;
   texture_ = texture;
+  frame_ = nullptr;  // the frame's picture is no longer the one shown
   updateQuad();
 }
 

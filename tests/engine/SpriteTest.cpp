@@ -138,6 +138,13 @@ TEST_F(SpriteFrames, ChangingFrameKeepsTheNodeAndTakesTheNewSize) {
   sprite->setSpriteFrame(std::string("no_such_frame.png"));
   EXPECT_TRUE(sprite->isFrameDisplayed(rotated));  // unchanged
   EXPECT_EQ(logs.count("no_such_frame.png"), 1u);
+
+  // Another texture under the same rectangle no longer shows the frame.
+  Ptr<Texture> other = TextureCache::getInstance()->addImage("rgba8.png");
+  ASSERT_NE(other, nullptr);
+  sprite->setTexture(other);
+  EXPECT_EQ(sprite->getSpriteFrame(), nullptr);
+  EXPECT_FALSE(sprite->isFrameDisplayed(rotated));
 }
 
 TEST_F(ResourceTest, SpriteFromAFileOrATextureRect) {
