@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordFixture.h"
 #include "shell/ParseUtils.h"
 
 namespace {
@@ -79,17 +80,7 @@ TEST(ParseUtilsInteger, AcceptsOnlyAWholeDecimal) {
   EXPECT_EQ(ParseUtils::parseIntegerOr("abc", 30), 30);
 }
 
-std::time_t localTime(int year, int month0, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month0;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
-}
+using record_test::localTime;
 
 TEST(ParseUtilsDateText, CountsTheMonthFromZeroBothWays) {
   const std::time_t march5 = localTime(2024, 2, 5, 10, 7, 9);
