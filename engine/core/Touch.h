@@ -10,7 +10,8 @@ namespace engine {
 
 class Touch {
  public:
-  Touch(int id, const Vec2& location) : id_(id), start_(location), previous_(location), location_(location) {}
+  Touch(int id, const Vec2& location)
+      : id_(id), start_(location), previous_(location), location_(location) {}
   int getId() const { return id_; }
   const Vec2& getLocation() const { return location_; }
   const Vec2& getPreviousLocation() const { return previous_; }

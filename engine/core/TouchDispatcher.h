@@ -5,7 +5,8 @@
 // and its end or cancel. When a claiming handler swallows, later handlers never see the touch.
 // Several touches (by id) can be in flight at once; a touch keeps one Touch object from its begin
 // to its end. Adding or removing handlers while a touch is being dispatched is safe: a removed
-// handler gets no more calls, an added one takes part from the next touch event. Locations are in engine coordinates (origin bottom-left).
+// handler gets no more calls, an added one takes part from the next touch event. Locations are in
+// engine coordinates (origin bottom-left).
 #pragma once
 
 #include <memory>
