@@ -86,6 +86,9 @@ struct KeyValueStore::Impl {
   sqlite3* db = nullptr;
   Statement select, upsert, begin, commit;
   bool inTransaction = false;
+  // A failed write made SQLite roll the open save back: the rest of that save is dropped until
+  // flush(), so it is never committed as half a save.
+  bool saveLost = false;
 
   ~Impl() { close(); }
 
@@ -97,6 +100,7 @@ struct KeyValueStore::Impl {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
     inTransaction = false;
+    saveLost = false;
   }
 
   std::string lastError() const { return db ? sqlite3_errmsg(db) : "cannot allocate"; }
@@ -202,7 +206,7 @@ struct KeyValueStore::Impl {
 
   template <typename Bind>
   void store(const std::string& key, Bind&& bind) {
-    if (!upsert) return;
+    if (!upsert || saveLost) return;
     if (!inTransaction) {
       StatementUse use(begin.get());
       if (sqlite3_step(begin.get()) != SQLITE_DONE) {
@@ -218,10 +222,22 @@ struct KeyValueStore::Impl {
     if (sqlite3_step(upsert.get()) != SQLITE_DONE) {
       log("[KeyValueStore::set] %s: cannot write \"%s\": %s", path.c_str(), key.c_str(),
           lastError().c_str());
+      // A full disk or an I/O error can roll the whole transaction back, not just this write;
+      // later writes would then each commit on their own.
+      if (sqlite3_get_autocommit(db)) {
+        log("[KeyValueStore::set] %s: the save in progress was rolled back; its remaining "
+            "writes are dropped", path.c_str());
+        inTransaction = false;
+        saveLost = true;
+      }
     }
   }
 
   void flush() {
+    if (saveLost) {
+      saveLost = false;  // the next save starts afresh
+      return;
+    }
     if (!inTransaction || !commit) return;
     StatementUse use(commit.get());
     if (sqlite3_step(commit.get()) != SQLITE_DONE) {

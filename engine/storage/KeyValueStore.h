@@ -2,8 +2,9 @@
 //
 // Reads of an absent key give the type's default (0, false, empty text). set*() writes into an
 // open transaction; flush() commits it, so a flushed value survives a killed process and a save
-// is all-or-nothing (WAL journal). A file that will not open or fails its integrity check is
-// renamed aside with one log line and a fresh store starts.
+// is all-or-nothing (WAL journal); one that a full disk breaks off is dropped whole. A file that
+// will not open or fails its integrity check is renamed aside with one log line and a fresh
+// store starts.
 #pragma once
 
 #include <memory>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +97,53 @@ TEST(KeyValueStoreCrash, AChildKilledWhileSavingLeavesOneWholeSave) {
     expectedAtLeast = found;
   }
   EXPECT_GT(expectedAtLeast, 0) << "the child never completed a save";
+}
+
+// A disk that fills up in the middle of a save (the file-size limit stands in for it): SQLite
+// rolls the save back, and what the game writes after that until its flush must not commit on
+// its own as half a save. The next save works again.
+TEST(KeyValueStoreCrash, ADiskFullInASaveKeepsThePreviousWholeSave) {
+  TempDirectory dir;
+  const std::string path = dir.file("zunbaro.db");
+  {
+    KeyValueStore store(path);
+    store.setIntegerForKey("hearts", 1);
+    store.setIntegerForKey("gold", 1);
+    store.flush();
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+    KeyValueStore store(path);
+    store.setIntegerForKey("hearts", 2);
+    rlimit normal{};
+    getrlimit(RLIMIT_FSIZE, &normal);
+    rlimit full = normal;
+    full.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &full);
+    for (int i = 0; i < 200; ++i) {
+      store.setStringForKey("big" + std::to_string(i), std::string(20000, 'x'));
+    }
+    setrlimit(RLIMIT_FSIZE, &normal);
+    store.setIntegerForKey("gold", 2);
+    store.flush();
+    store.setIntegerForKey("trophies", 3);
+    store.flush();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  EXPECT_EQ(quickCheck(path), "ok");
+  KeyValueStore store(path);
+  if (!store.getStringForKey("big0").empty()) {
+    GTEST_SKIP() << "the file-size limit is not enforced here";
+  }
+  EXPECT_EQ(store.getIntegerForKey("hearts"), 1);
+  EXPECT_EQ(store.getIntegerForKey("gold"), 1) << "a write after the rollback committed on its own";
+  EXPECT_EQ(store.getIntegerForKey("trophies"), 3) << "the save after the failed one is kept";
 }
 
 }  // namespace
