@@ -13,22 +13,16 @@
 #include "desktop/HostNotice.h"
 #include "desktop/RankingPanel.h"
 #include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "host/FBDelegate.h"
+#include "host/HostCalls.h"
 #include "host/PayResult.h"
 #include "record/UserOptions.h"
 
-#if __has_include("Classes/host/HostCalls.h")
-#include "Classes/host/HostCalls.h"
-#define ZB_TEST_HAS_HOST_CALLS 1
-#endif
-#if __has_include("Classes/host/FBDelegate.h")
-#include "Classes/host/FBDelegate.h"
-#include "engine/core/NotificationCenter.h"
-#define ZB_TEST_HAS_FB_DELEGATE 1
-#endif
 
 namespace {
 
@@ -119,7 +113,6 @@ TEST_F(DesktopHostTest, AnswersEveryMethodTheGameCallsAndNothingElse) {
       {kDelegate, "callAndroidSaveRecord", "(Ljava/lang/String;)V"},
       {kDelegate, "callAndroidGetRecord", "()Ljava/lang/String;"},
   };
-#ifdef ZB_TEST_HAS_HOST_CALLS
   // The game's own table of what it calls must agree with what the desktop answers.
   for (const HostMethod& m : {HostCalls::kGetLocalization, HostCalls::kOnGooglePurchase,
                               HostCalls::kSendInviteOnKakao, HostCalls::kOnConfirm, HostCalls::kFacebookCommand,
@@ -127,7 +120,6 @@ TEST_F(DesktopHostTest, AnswersEveryMethodTheGameCallsAndNothingElse) {
                               HostCalls::kSaveRecord, HostCalls::kGetRecord}) {
     methods.push_back({m.classPath, m.name, m.signature});
   }
-#endif
   for (const Method& m : methods) {
     EXPECT_TRUE(harness->host().hasMethod(m.cls, m.name, m.sig)) << m.cls << "." << m.name << m.sig;
   }
@@ -326,7 +318,6 @@ TEST_F(DesktopHostTest, AnswersStillWaitingWhenTheHostGoesAreDropped) {
   EXPECT_TRUE(payResults.empty());
 }
 
-#ifdef ZB_TEST_HAS_FB_DELEGATE
 TEST_F(DesktopHostTest, TheLogInMessageReachesTheGamesSocialBridge) {
   // With the game's own entries, the answer takes the path the Android host's does.
   FBDelegate::resetForTests();
@@ -344,7 +335,6 @@ TEST_F(DesktopHostTest, TheLogInMessageReachesTheGamesSocialBridge) {
   engine::NotificationCenter::getInstance()->removeAllObservers(game.get());
   FBDelegate::resetForTests();
 }
-#endif
 
 TEST_F(DesktopHostTest, AStoreSuccessCreditsThePendingPackThroughTheGamesPayEntry) {
   // The game's own entries, as the desktop app wires them: the report must reach the record.
