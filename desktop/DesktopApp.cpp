@@ -58,8 +58,7 @@ bool DesktopApp::setUp() {
   hostBackend_ = std::make_shared<engine::host::InProcessHost>();
   host_->registerWith(*hostBackend_);
   engine::host::setBackend(hostBackend_);
-  engine::log("[DesktopApp::setUp] data %s, language %d, %s", options_.dataDir.c_str(), settings.language,
-              runsTheGame() ? "the game" : "the engine test scene");
+  engine::log("[DesktopApp::setUp] data %s, language %d", options_.dataDir.c_str(), settings.language);
   return true;
 }
 

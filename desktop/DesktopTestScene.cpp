@@ -1,11 +1,7 @@
-#include "desktop/DesktopTestApp.h"
+#include "desktop/DesktopTestScene.h"
 
 #include <cmath>
 
-#include "engine/audio/Audio.h"
-#include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/View.h"
 #include "engine/resources/Files.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
@@ -48,7 +44,7 @@ class TouchMarkerLayer : public engine::Layer {
 
 }  // namespace
 
-Ptr<engine::Scene> DesktopTestApp::createTestScene(const Size& window) {
+Ptr<engine::Scene> createTestScene(const Size& window) {
   const float s = std::min(window.width / 480.0f, window.height / 320.0f);
   auto scene = engine::Scene::create();
 
@@ -104,25 +100,6 @@ Ptr<engine::Scene> DesktopTestApp::createTestScene(const Size& window) {
 
   scene->addChild(engine::make<TouchMarkerLayer>(s), 5);
   return scene;
-}
-
-bool DesktopTestApp::applicationDidFinishLaunching() {
-  engine::Director* director = engine::Director::getInstance();
-  director->setView(engine::View::getShared());
-  director->setAnimationInterval(1.0 / 60.0);
-  director->runWithScene(createTestScene(director->getWinSize()));
-  return true;
-}
-
-void DesktopTestApp::applicationDidEnterBackground() {
-  engine::log("[DesktopTestApp::applicationDidEnterBackground]");
-  engine::Director::getInstance()->pause();
-  engine::Audio::getInstance()->pauseBackgroundMusic();
-}
-
-void DesktopTestApp::applicationWillEnterForeground() {
-  engine::log("[DesktopTestApp::applicationWillEnterForeground]");
-  engine::Director::getInstance()->resume();
 }
 
 }  // namespace desktop
