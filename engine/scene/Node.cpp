@@ -136,7 +136,7 @@ Node* Node::getChildByTag(int tag) const {
 void Node::removeChild(Node* child, bool cleanup) {
   if (!child || child->parent_ != this) return;
   Ptr<Node> keep(child);  // alive until it has left the tree completely
-  if (running_) child->onExit();
+  if (running_ && child->running_) child->onExit();
   if (cleanup) child->cleanup();
   // The child's exit may already have taken it out (it removed itself); look it up again.
   auto it = std::find_if(children_.begin(), children_.end(),
@@ -158,7 +158,8 @@ void Node::removeAllChildren(bool cleanup) {
   std::vector<Ptr<Node>> removed;
   removed.swap(children_);
   for (const Ptr<Node>& child : removed) {
-    if (running_) child->onExit();
+    // An earlier child's exit may have taken this one away already (and run its exit).
+    if (running_ && child->running_) child->onExit();
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
   }

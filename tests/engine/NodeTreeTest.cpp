@@ -115,6 +115,34 @@ TEST_F(NodeTreeTest, EnterAndExitRunOnTheWholeSubtree) {
   EXPECT_EQ(child->getScene(), nullptr);
 }
 
+// A child whose exit takes a sibling away (a dialog closing its shade) while the parent empties
+// itself: every node still exits exactly once.
+TEST_F(NodeTreeTest, RemovingAllChildrenExitsEachOnceWhenAnExitRemovesASibling) {
+  class RemovesSibling : public Probe {
+   public:
+    using Probe::Probe;
+    void onExit() override {
+      Probe::onExit();
+      if (sibling) sibling->removeFromParent();
+    }
+    Node* sibling = nullptr;
+  };
+  Scene* scene = runScene();
+  auto parent = Node::create();
+  auto first = make<RemovesSibling>("first", &log);
+  auto second = probe("second");
+  first->sibling = second;
+  parent->addChild(first);
+  parent->addChild(second);
+  scene->addChild(parent);
+
+  log.clear();
+  parent->removeAllChildren();
+  EXPECT_EQ(log, (Log{"first exit", "second exit"}));
+  EXPECT_EQ(parent->getChildrenCount(), 0u);
+  EXPECT_EQ(second->getParent(), nullptr);
+}
+
 TEST_F(NodeTreeTest, RemovingWithCleanUpStopsTheSubtreeAndWithoutKeepsIt) {
   Scene* scene = runScene();
   for (bool cleanup : {true, false}) {
