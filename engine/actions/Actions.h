@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionGroup.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Blink.h"
 #include "engine/actions/CallFunc.h"

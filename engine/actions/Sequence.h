@@ -14,11 +14,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/ActionGroup.h"
 
 namespace engine {
 
-class Sequence : public ActionInterval {
+class Sequence : public ActionGroup {
  public:
   // Null entries are left out with a log line.
   static Ptr<Sequence> create(std::initializer_list<FiniteTimeAction*> actions);
@@ -27,20 +27,17 @@ class Sequence : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   bool isDone() const override { return current_ >= actions_.size(); }
-  void step(float dt) override;
-  // Driven by a fraction (inside an ease): runs the parts up to fraction × duration.
-  void update(float t) override;
 
   size_t getActionCount() const { return actions_.size(); }
 
- private:
-  // Hands `dt` seconds to the parts, moving on to the next part whenever one finishes.
-  void advance(float dt);
+ protected:
+  // Hands `dt` seconds to the current part, moving on to the next whenever one finishes.
+  void advance(float dt) override;
 
+ private:
   std::vector<Ptr<FiniteTimeAction>> actions_;
   size_t current_ = 0;
   bool currentStarted_ = false;
-  float fed_ = 0;  // seconds handed to the parts since the start
 };
 
 }  // namespace engine

@@ -1,9 +1,7 @@
 #include "engine/actions/Spawn.h"
 
 #include <algorithm>
-#include <limits>
 
-#include "engine/base/KeepAlive.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -29,8 +27,7 @@ Spawn::Spawn(std::initializer_list<FiniteTimeAction*> actions) {
 void Spawn::startWithTarget(Node* target) {
   for (size_t i = 0; i < actions_.size(); ++i)
     if (partRunning_[i]) actions_[i]->stop();
-  ActionInterval::startWithTarget(target);
-  fed_ = 0;
+  ActionGroup::startWithTarget(target);
   for (size_t i = 0; i < actions_.size(); ++i) {
     actions_[i]->startWithTarget(target);
     partRunning_[i] = 1;
@@ -47,27 +44,7 @@ void Spawn::stop() {
   ActionInterval::stop();
 }
 
-void Spawn::step(float dt) {
-  if (!target_) return;
-  elapsed_ += dt;
-  advance(dt);
-}
-
-void Spawn::update(float t) {
-  if (!target_) return;
-  if (t >= 1) {
-    advance(std::numeric_limits<float>::max());
-    return;
-  }
-  if (!(duration_ < std::numeric_limits<float>::infinity())) return;
-  const float wanted = t * duration_;
-  if (wanted < fed_) startWithTarget(target_);
-  advance(wanted - fed_);
-}
-
 void Spawn::advance(float dt) {
-  KeepAlive keepAlive(this);  // a part's callback may drop the last owner
-  fed_ += dt;
   for (size_t i = 0; i < actions_.size(); ++i) {
     if (!partRunning_[i]) continue;
     FiniteTimeAction* part = actions_[i];

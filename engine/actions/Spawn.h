@@ -9,11 +9,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/ActionGroup.h"
 
 namespace engine {
 
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup {
  public:
   // Null entries are left out with a log line.
   static Ptr<Spawn> create(std::initializer_list<FiniteTimeAction*> actions);
@@ -22,17 +22,15 @@ class Spawn : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   bool isDone() const override { return running_ == 0; }
-  void step(float dt) override;
-  // Driven by a fraction (inside an ease): runs the parts up to fraction × duration.
-  void update(float t) override;
+
+ protected:
+  // Hands `dt` seconds to every part still running.
+  void advance(float dt) override;
 
  private:
-  void advance(float dt);
-
   std::vector<Ptr<FiniteTimeAction>> actions_;
   std::vector<uint8_t> partRunning_;  // 1 while the part at the same index runs
   size_t running_ = 0;
-  float fed_ = 0;  // seconds handed to the parts since the start
 };
 
 }  // namespace engine
