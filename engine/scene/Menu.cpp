@@ -29,6 +29,10 @@ bool Menu::acceptsTouches() const {
 }
 
 MenuItem* Menu::itemForTouch(const Touch* touch) const {
+  // A menu squashed to nothing (a panel that pops up from scale 0) covers no point of the window;
+  // its inverse transform would otherwise fall back to the identity and find items anyway.
+  const AffineTransform toWorld = getNodeToWorldTransform();
+  if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return nullptr;
   const Vec2 local = convertToNodeSpace(touch->getLocation());
   // Last in draw order is on top.
   for (auto it = children_.rbegin(); it != children_.rend(); ++it) {

@@ -209,3 +209,17 @@ TEST_F(MenuTouchTest, OneTouchAtATime) {
 }
 
 }  // namespace
+
+TEST_F(MenuTouchTest, AMenuScaledToNothingClaimsNoTouch) {
+  // A panel that pops up from scale 0: until it grows, its buttons are not on screen.
+  auto panel = Node::create();
+  scene->addChild(panel);
+  menu->removeFromParent();
+  panel->addChild(menu);
+  for (float scale : {0.0f, 1.0f}) {
+    panel->setScale(scale);
+    fired.clear();
+    drag({Vec2(100, 100)});
+    EXPECT_EQ(fired.size(), scale == 0 ? 0u : 1u) << "panel scale " << scale;
+  }
+}
