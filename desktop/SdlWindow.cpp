@@ -13,6 +13,17 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, engine::Siz
     error = std::string("SDL video: ") + SDL_GetError();
     return nullptr;
   }
+  // With no display SDL falls back to a driver that draws nowhere; a player would stare at
+  // nothing, so say so plainly (tests that ask for such a driver on purpose are left alone).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible =
+      driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = std::string("no display to open a window on (SDL chose the \"") + driver +
+            "\" video driver); run under xvfb-run, or use --headless --screenshot FILE";
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
