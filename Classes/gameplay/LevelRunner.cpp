@@ -97,14 +97,13 @@ bool LevelRun::prepare() {
   engine::Ptr<engine::Scene> scene = GameLayer::scene(options_.level);
   opened_ = scene != nullptr;
   if (!opened_) return false;
+  layer_ = dynamic_cast<GameLayer*>(scene->getChildByTag(GameLayer::kLayerTag));
+  // With a scene already running the new one takes over at the end of the next frame.
   harness_.run(scene.get());
   return true;
 }
 
-GameLayer* LevelRun::layer() const {
-  if (!opened_) return nullptr;
-  return dynamic_cast<GameLayer*>(harness_.find({GameLayer::kLayerTag}));
-}
+GameLayer* LevelRun::layer() const { return opened_ ? layer_.get() : nullptr; }
 
 void LevelRun::touch() {
   const engine::Size& window = harness_.windowSize();
