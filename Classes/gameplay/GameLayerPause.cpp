@@ -16,8 +16,8 @@ void GameLayer::pauseClick(engine::Ref* /*sender*/) {
   SoundUtils::playEffect("se/button_click.mp3");
   _paused = true;
   freezeLevel();
-  addChild(engine::ColorLayer::create(engine::Color4B(0, 0, 0, 128)).get(), kPanelZ, kPanelTag);
-  addChild(engine::Menu::create().get(), kPanelMenuZ, kPanelMenuTag);
+  addChild(engine::ColorLayer::create(engine::Color4B(0, 0, 0, 128)), kPanelZ, kPanelTag);
+  addChild(engine::Menu::create(), kPanelMenuZ, kPanelMenuTag);
 }
 
 void GameLayer::resumeClick(engine::Ref* /*sender*/) {

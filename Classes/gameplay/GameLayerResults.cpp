@@ -27,8 +27,8 @@ void GameLayer::gameover(bool died) {
   UserOptions::addSun(player->getLevelSun());
   UserOptions::commit();
   const engine::Color4B backdrop(0, 0, 0, died ? 128 : 255);
-  addChild(engine::ColorLayer::create(backdrop).get(), kPanelZ, kPanelTag);
-  addChild(engine::Menu::create().get(), kPanelMenuZ, kPanelMenuTag);
+  addChild(engine::ColorLayer::create(backdrop), kPanelZ, kPanelTag);
+  addChild(engine::Menu::create(), kPanelMenuZ, kPanelMenuTag);
 }
 
 void GameLayer::postScore() { FBDelegate::callAndroidPostScore(_score, "tovik"); }
