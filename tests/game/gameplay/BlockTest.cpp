@@ -1,9 +1,9 @@
 // Blocks: what a touch of each type does to the player, the idle loop and the hit animation, and
 // the moving hazard's three phases, frame by frame with dt = 1/60 s.
 #include "engine/resources/FrameCache.h"
+#include "game/gameplay/ObjectTestFixture.h"
 #include "gameplay/Block.h"
 #include "gameplay/MoveBlock.h"
-#include "game/gameplay/ObjectTestFixture.h"
 
 using engine::Vec2;
 using gameplay_test::kDt;
@@ -75,10 +75,14 @@ TEST_F(Blocks, MovingHazardParams) {
     float vertical, delay, duration;
     size_t logLines;
   } cases[] = {
-      {"1.5,0.5,2", true, 1.5f, 0.5f, 2, 0}, {" -1 , 0.2 , 3 ", true, -1, 0.2f, 3, 0},
-      {"", false, 0, 0, 0, 0},               {"1.5,0.5", false, 0, 0, 0, 1},
-      {"1.5", false, 0, 0, 0, 1},            {"a,b,c", false, 0, 0, 0, 1},
-      {"1.5,,2", false, 0, 0, 0, 1},         {"1.5,0.5,2,9", true, 1.5f, 0.5f, 2, 1},
+      {"1.5,0.5,2", true, 1.5f, 0.5f, 2, 0},
+      {" -1 , 0.2 , 3 ", true, -1, 0.2f, 3, 0},
+      {"", false, 0, 0, 0, 0},
+      {"1.5,0.5", false, 0, 0, 0, 1},
+      {"1.5", false, 0, 0, 0, 1},
+      {"a,b,c", false, 0, 0, 0, 1},
+      {"1.5,,2", false, 0, 0, 0, 1},
+      {"1.5,0.5,2,9", true, 1.5f, 0.5f, 2, 1},
   };
   for (const auto& c : cases) {
     auto lines = captureLog("params");
@@ -100,9 +104,11 @@ TEST_F(Blocks, MovingHazardScrollsThenClimbsThenDriftsLevel) {
   const Vec2 start = object->getPosition();
   const double duration = 450.0 / 0.955;
 
-  // 1. The delay: the scroll sets its position every frame.
+  // 1. The delay: the scroll sets its position every frame, and only this frame's own step
+  // shows on top of it.
   step(20);
-  EXPECT_NEAR(object->getPositionX(), float(start.x - 24960 * 20 * kDt / duration), 1e-3);
+  EXPECT_NEAR(object->getPositionX(), float(start.x - 24960 * 20 * kDt / duration) + stepAt(-1),
+              1e-3);
   EXPECT_FLOAT_EQ(object->getPositionY(), start.y);
   EXPECT_GT(object->getNumberOfRunningActions(), 0u);
 
@@ -130,5 +136,6 @@ TEST_F(Blocks, MovingHazardWithANegativeDelayNeverLeavesItsScroll) {
   const Vec2 start = object->getPosition();
   step(60);
   EXPECT_GT(object->getNumberOfRunningActions(), 0u);
-  EXPECT_FLOAT_EQ(object->getPositionY(), start.y) << "the scroll resets what it adds";
+  EXPECT_NEAR(object->getPositionY(), start.y + stepAt(1.5f), 1e-3)
+      << "the scroll takes back every frame what the block adds";
 }

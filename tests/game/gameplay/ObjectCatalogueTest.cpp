@@ -5,13 +5,13 @@
 #include <string>
 #include <typeinfo>
 
+#include "game/gameplay/ObjectTestFixture.h"
 #include "gameplay/Block.h"
 #include "gameplay/GlidePedal.h"
 #include "gameplay/MoveBlock.h"
 #include "gameplay/Pedal.h"
 #include "gameplay/SpringPedal.h"
 #include "gameplay/WeakPedal.h"
-#include "game/gameplay/ObjectTestFixture.h"
 
 using engine::Vec2;
 using gameplay_test::kDt;
@@ -39,11 +39,11 @@ TEST_F(ObjectCatalogue, EachTypeMakesItsClass) {
     int type;
     const char* cls;
   } cases[] = {
-      {"Plain", 0, "Pedal"},        {"Thorn", 1, "Block"},       {"Sun", 2, "Block"},
-      {"Heart", 3, "Block"},        {"Goal", 4, "Block"},        {"Spring", 5, "SpringPedal"},
-      {"Torch", 6, "Block"},        {"Tree", 7, "Block"},        {"Weak", 8, "WeakPedal"},
-      {"Glide", 9, "GlidePedal"},   {"Bat", 10, "MoveBlock"},    {"Plane", 11, "Pedal"},
-      {"Ufo", 12, "WeakPedal"},     {"Goal1", 13, "Block"},      {"Goal2", 14, "Block"},
+      {"Plain", 0, "Pedal"},      {"Thorn", 1, "Block"},    {"Sun", 2, "Block"},
+      {"Heart", 3, "Block"},      {"Goal", 4, "Block"},     {"Spring", 5, "SpringPedal"},
+      {"Torch", 6, "Block"},      {"Tree", 7, "Block"},     {"Weak", 8, "WeakPedal"},
+      {"Glide", 9, "GlidePedal"}, {"Bat", 10, "MoveBlock"}, {"Plane", 11, "Pedal"},
+      {"Ufo", 12, "WeakPedal"},   {"Goal1", 13, "Block"},   {"Goal2", 14, "Block"},
   };
   for (const auto& c : cases) {
     auto object = makeObject(c.name, {-8, 0});
@@ -58,8 +58,8 @@ TEST_F(ObjectCatalogue, EachTypeMakesItsClass) {
 
 TEST_F(ObjectCatalogue, BrokenEntriesMakeNoObjectAndSayWhy) {
   // Each is one record the level skips, with one line naming the object.
-  for (const char* name : {"NoSuchObject", "NoType", "NoFrames", "EmptyFrames", "NoNomal",
-                           "NoHurt", "BadIndex", "WordIndex", "Type15", "TypeNeg", "TypeWord"}) {
+  for (const char* name : {"NoSuchObject", "NoType", "NoFrames", "EmptyFrames", "NoNomal", "NoHurt",
+                           "BadIndex", "WordIndex", "Type15", "TypeNeg", "TypeWord"}) {
     auto lines = captureLog(std::string("\"") + name + "\"");
     EXPECT_FALSE(makeObject(name)) << name;
     EXPECT_EQ(lines->size(), 1u) << name;

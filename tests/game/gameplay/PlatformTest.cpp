@@ -3,11 +3,11 @@
 // ground's fixed heights and a platform removed under the player.
 #include <cmath>
 
+#include "game/gameplay/ObjectTestFixture.h"
 #include "gameplay/GlidePedal.h"
 #include "gameplay/Pedal.h"
 #include "gameplay/SpringPedal.h"
 #include "gameplay/WeakPedal.h"
-#include "game/gameplay/ObjectTestFixture.h"
 
 using engine::Vec2;
 using gameplay_test::kDt;
@@ -39,8 +39,8 @@ TEST_F(Platform, TilesRepeatTheFrameRowOverTheLength) {
     size_t tiles;  // extra tiles beside the platform's own picture
     float triggerMetres;
   } cases[] = {
-      {"Plain", 0, 1, 0, 2},  {"Plain", 1.5f, 1, 0, 2}, {"Plain", -3, 1, 0, 2},
-      {"Plain", 5, 2, 1, 4},  {"Row", 0, 1, 1, 2},      {"Row", 5, 2, 3, 4},
+      {"Plain", 0, 1, 0, 2}, {"Plain", 1.5f, 1, 0, 2}, {"Plain", -3, 1, 0, 2},
+      {"Plain", 5, 2, 1, 4}, {"Row", 0, 1, 1, 2},      {"Row", 5, 2, 3, 4},
   };
   for (const auto& c : cases) {
     auto object = makeObject(c.name, {0, 0}, 0, c.length);
@@ -64,7 +64,7 @@ TEST_F(Platform, TilesRepeatTheFrameRowOverTheLength) {
 }
 
 TEST_F(Platform, LandingFromAboveArmsFirst) {
-  Player* player = placePlayer();  // at (134, 172), falling
+  Player* player = placePlayer();                      // at (134, 172), falling
   auto object = makeObjectAt("Plain", {120, 123.5f});  // top at 150
   Pedal* pedal = asPedal(object);
 

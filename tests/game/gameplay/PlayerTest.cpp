@@ -2,9 +2,9 @@
 // counters, the hit reaction and the heal cap, death, darkness and the torch, flying, no-damage.
 #include <vector>
 
+#include "game/gameplay/ObjectTestFixture.h"
 #include "gameplay/GameEvent.h"
 #include "gameplay/Pedal.h"
-#include "game/gameplay/ObjectTestFixture.h"
 
 using engine::Vec2;
 using gameplay_test::kDt;
@@ -61,8 +61,11 @@ TEST_F(PlayerTest, LandingCountsItsKindAndIgnoresARisingPlayer) {
   const struct {
     const char* name;
     int planes, leaves, ufos;
-  } cases[] = {{"Plain", 0, 0, 0}, {"Plane", 1, 0, 0}, {"Weak", 1, 1, 0},
-               {"Glide", 1, 2, 0}, {"Ufo", 1, 2, 1}};
+  } cases[] = {{"Plain", 0, 0, 0},
+               {"Plane", 1, 0, 0},
+               {"Weak", 1, 1, 0},
+               {"Glide", 1, 2, 0},
+               {"Ufo", 1, 2, 1}};
   std::vector<engine::Ptr<GameObject>> keep;
   for (const auto& c : cases) {
     keep.push_back(makeObject(c.name, {-8, 0}));
@@ -90,8 +93,7 @@ TEST_F(PlayerTest, LandingCountsItsKindAndIgnoresARisingPlayer) {
 }
 
 // Falls on two windows: the downward step is scaled by FACTOR, the upward one is not.
-class Falls : public gameplay_test::ObjectTest,
-              public ::testing::WithParamInterface<engine::Size> {
+class Falls : public gameplay_test::ObjectTest, public ::testing::WithParamInterface<engine::Size> {
  protected:
   Falls() : ObjectTest(GetParam()) {}
 
@@ -202,9 +204,7 @@ TEST_F(PlayerTest, NoHitWhileFlyingOrShielded) {
 }
 
 TEST_F(PlayerTest, HealsUpToTheHeartUpgrade) {
-  const struct {
-    int upgrades, full;
-  } cases[] = {{0, 3}, {2, 5}};
+  const struct { int upgrades, full; } cases[] = {{0, 3}, {2, 5}};
   for (const auto& c : cases) {
     UserOptions::setItemCount(Player::kHeartItem, c.upgrades - UserOptions::getItemCount(5));
     Player* player = placePlayer();
