@@ -18,6 +18,8 @@
 #include "shell/PageUtils.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/SoundUtils.h"
+#include "shop/GameCoin.h"
+#include "shell/GraphicUtils.h"
 
 using engine::Vec2;
 
@@ -136,7 +138,7 @@ void LevelSelectLayer::onEnter() {
     }
   }
 
-  // The heart counter joins here once the currency widgets are part of the game.
+  addChild(GameCoin::sharedGameCoin(GraphicUtils::relativePoint(Vec2(270, 296))).get(), 100);
 
   auto navigation = engine::Menu::create();
   navigation->setPosition(Vec2(win.width / 2, win.height / 2));

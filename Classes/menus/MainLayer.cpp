@@ -20,6 +20,7 @@
 #include "shell/MyObjects.h"
 #include "shell/PageUtils.h"
 #include "shell/SoundUtils.h"
+#include "shop/GameCoin.h"
 
 using engine::Vec2;
 
@@ -144,7 +145,7 @@ void MainLayer::showUI() {
 
   showMenus();
 
-  // The heart counter joins here once the currency widgets are part of the game.
+  addChild(GameCoin::sharedGameCoin(GraphicUtils::relativePoint(Vec2(270, 24))).get(), 100);
 }
 
 void MainLayer::showMenus() {

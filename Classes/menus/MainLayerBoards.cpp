@@ -46,10 +46,11 @@ void MainLayer::menuHelpClick(engine::Ref* sender) {
 
   const engine::Size win = menus::winSize();
   const Vec2 centre(win.width / 2, win.height / 2);
-  auto backdrop = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 128), win.width, win.height);
+  auto backdrop = menus::modalBackdrop(engine::Color4B(0, 0, 0, 128));
   backdrop->addChild(MyObjects::spriteFromFrame("HelpBoard.png", centre, ANCHOR_CENTER).get());
   auto helpMenu = engine::Menu::create();
   helpMenu->setPosition(centre);
+  menus::raiseAboveBackdrop(helpMenu.get());
   helpMenu->addChild(MyObjects::menuItemSpriteFromFrame("ContinueButton.png", "Button_Press.png",
                                                         Vec2(125, -80), ANCHOR_CENTER,
                                                         &MainLayer::showNextHelp, this)
@@ -104,8 +105,9 @@ void MainLayer::showInviteConfirm() {
   const Vec2 centre(win.width / 2, win.height / 2);
   auto inviteMenu = engine::Menu::create();
   inviteMenu->setPosition(centre);
+  menus::raiseAboveBackdrop(inviteMenu.get());
 
-  auto backdrop = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 220), win.width, win.height);
+  auto backdrop = menus::modalBackdrop(engine::Color4B(0, 0, 0, 220));
   backdrop->addChild(MyObjects::spriteFromFile("ingame-pausebar.png",
                                                GraphicUtils::relativePoint(Vec2(240, 160)),
                                                ANCHOR_CENTER)
