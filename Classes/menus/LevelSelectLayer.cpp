@@ -13,13 +13,13 @@
 #include "menus/LevelIcon.h"
 #include "menus/MenuCommon.h"
 #include "record/UserOptions.h"
+#include "shell/GraphicUtils.h"
 #include "shell/MyAnchor.h"
 #include "shell/MyObjects.h"
 #include "shell/PageUtils.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/SoundUtils.h"
 #include "shop/GameCoin.h"
-#include "shell/GraphicUtils.h"
 
 using engine::Vec2;
 
@@ -101,14 +101,17 @@ void LevelSelectLayer::onEnter() {
   strip_ = strip.get();
 
   const engine::Size win = menus::winSize();
-  engine::SpriteFrame* firstPage = engine::FrameCache::getInstance()->getSpriteFrameByName(stageFrame(1, 'a'));
+  engine::SpriteFrame* firstPage =
+      engine::FrameCache::getInstance()->getSpriteFrameByName(stageFrame(1, 'a'));
   const float pageWidth = firstPage ? firstPage->getOriginalSize().width : kPageStride;
 
   auto backgrounds = engine::SpriteBatch::createWithTexture(sheet);
   for (int stage = 1; stage <= kStageCount; ++stage) {
     const float x = win.width / 2 + (stage - 1) * pageWidth;
-    auto upper = MyObjects::spriteFromFrame(stageFrame(stage, 'a'), Vec2(x, win.height / 2 + 80), ANCHOR_CENTER);
-    auto lower = MyObjects::spriteFromFrame(stageFrame(stage, 'b'), Vec2(x, win.height / 2 - 80), ANCHOR_CENTER);
+    auto upper = MyObjects::spriteFromFrame(stageFrame(stage, 'a'), Vec2(x, win.height / 2 + 80),
+                                            ANCHOR_CENTER);
+    auto lower = MyObjects::spriteFromFrame(stageFrame(stage, 'b'), Vec2(x, win.height / 2 - 80),
+                                            ANCHOR_CENTER);
     upper->setScaleY(kBackgroundStretchY);
     lower->setScaleY(kBackgroundStretchY);
     backgrounds->addChild(upper.get());
@@ -176,10 +179,11 @@ void LevelSelectLayer::swipOratation(int direction) {
   if (!strip) return;
   currentPage_ += direction;
   moving_ = true;
-  strip->runAction(engine::Sequence::create(
-                       {engine::MoveBy::create(kSlideSeconds, Vec2(direction * kPageStride, 0)).get(),
-                        engine::CallFunc::create([this] { swipFinish(); }).get()})
-                       .get());
+  strip->runAction(
+      engine::Sequence::create(
+          {engine::MoveBy::create(kSlideSeconds, Vec2(direction * kPageStride, 0)).get(),
+           engine::CallFunc::create([this] { swipFinish(); }).get()})
+          .get());
   // The arrows follow the new page at once, not at the end of the slide.
   updateArrows();
 }

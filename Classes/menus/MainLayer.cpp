@@ -49,15 +49,15 @@ engine::Ptr<engine::Animate> logoMove(const std::vector<const char*>& frameNames
     if (engine::SpriteFrame* frame = engine::FrameCache::getInstance()->getSpriteFrameByName(name))
       frames.emplace_back(frame);
   }
-  return engine::Animate::create(engine::Animation::create(std::move(frames), kLogoFrameSeconds).get());
+  return engine::Animate::create(
+      engine::Animation::create(std::move(frames), kLogoFrameSeconds).get());
 }
 
 std::string localized(const char* key) { return UserOptions::getLocalizationByKey(key); }
 
 // A two-state switch: state 0 shows `onPicture` (on), state 1 `offPicture` (off).
-engine::Ptr<engine::ToggleButton> makeSwitch(const char* onPicture, const char* offPicture,
-                                             bool on, const Vec2& position,
-                                             engine::MenuCallback callback) {
+engine::Ptr<engine::ToggleButton> makeSwitch(const char* onPicture, const char* offPicture, bool on,
+                                             const Vec2& position, engine::MenuCallback callback) {
   auto onState = MyObjects::menuItemSpriteFromFile(onPicture, onPicture, Vec2(0, 0),
                                                    ANCHOR_BOTTOM_LEFT, engine::MenuCallback{});
   auto offState = MyObjects::menuItemSpriteFromFile(offPicture, offPicture, Vec2(0, 0),
@@ -96,8 +96,9 @@ void MainLayer::onEnter() {
     return;
   }
   const engine::Size win = menus::winSize();
-  addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height).get(),
-           -1);
+  addChild(
+      engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height).get(),
+      -1);
   auto logo = MyObjects::spriteFromFile("logo_PVK.png", GraphicUtils::relativePoint(Vec2(240, 160)),
                                         ANCHOR_CENTER);
   addChild(logo.get(), 0, kTagSplashLogo);
@@ -127,12 +128,12 @@ void MainLayer::showUI() {
                                      ANCHOR_CENTER)
                .get(),
            0);
-  addChild(MyObjects::spriteFromFile("MainUI-middle.png", GraphicUtils::relativePoint(Vec2(240, 131)),
-                                     ANCHOR_CENTER)
+  addChild(MyObjects::spriteFromFile("MainUI-middle.png",
+                                     GraphicUtils::relativePoint(Vec2(240, 131)), ANCHOR_CENTER)
                .get(),
            1);
-  auto logo = MyObjects::spriteFromFrame("MainUI-logo1.png",
-                                         GraphicUtils::relativePoint(Vec2(125, 265)), ANCHOR_CENTER);
+  auto logo = MyObjects::spriteFromFrame(
+      "MainUI-logo1.png", GraphicUtils::relativePoint(Vec2(125, 265)), ANCHOR_CENTER);
   titleBatch->addChild(logo.get(), 1);
 
   auto pause = [] { return engine::DelayTime::create(kLogoPauseSeconds); };
@@ -182,7 +183,8 @@ void MainLayer::showMenus() {
                           &MainLayer::menuInviteClick);
 
   // The challenge button sits on its own picture, drawn behind it.
-  auto challengeBack = MyObjects::spriteFromFile("mainUI-challenge.png", Vec2(10, -10), ANCHOR_CENTER);
+  auto challengeBack =
+      MyObjects::spriteFromFile("mainUI-challenge.png", Vec2(10, -10), ANCHOR_CENTER);
   challengeBack->setScale(1.02f);
   challenge->addChild(challengeBack.get(), -1);
 

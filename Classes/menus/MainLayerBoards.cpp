@@ -71,7 +71,8 @@ void MainLayer::showNextHelp(engine::Ref* sender) {
     char frame[32];
     std::snprintf(frame, sizeof frame, "Help%d.png", helpPage_);
     const engine::Size win = menus::winSize();
-    auto page = MyObjects::spriteFromFrame(frame, Vec2(win.width / 2, win.height / 2), ANCHOR_CENTER);
+    auto page =
+        MyObjects::spriteFromFrame(frame, Vec2(win.width / 2, win.height / 2), ANCHOR_CENTER);
     backdrop->removeChildByTag(kTagHelpPage);
     backdrop->addChild(page.get(), 0, kTagHelpPage);
     ++helpPage_;
@@ -112,17 +113,17 @@ void MainLayer::showInviteConfirm() {
                                                GraphicUtils::relativePoint(Vec2(240, 160)),
                                                ANCHOR_CENTER)
                          .get());
-  backdrop->addChild(MyObjects::spriteFromFile(UserOptions::getLocalizationByKey("INVITE_ICO"),
-                                               Vec2(win.width / 2 - 5, win.height / 2 + 40),
-                                               ANCHOR_CENTER)
-                         .get(),
-                     100);
+  backdrop->addChild(
+      MyObjects::spriteFromFile(UserOptions::getLocalizationByKey("INVITE_ICO"),
+                                Vec2(win.width / 2 - 5, win.height / 2 + 40), ANCHOR_CENTER)
+          .get(),
+      100);
 
-  inviteMenu->addChild(MyObjects::menuItemSpriteFromFrame("ButtonNo.png", "Button_Press.png",
-                                                          Vec2(140, 70), ANCHOR_CENTER,
-                                                          &MainLayer::hideInviteConfirm, this)
-                           .get(),
-                       0);
+  inviteMenu->addChild(
+      MyObjects::menuItemSpriteFromFrame("ButtonNo.png", "Button_Press.png", Vec2(140, 70),
+                                         ANCHOR_CENTER, &MainLayer::hideInviteConfirm, this)
+          .get(),
+      0);
   inviteMenu->addChild(inviteButton(UserOptions::getLocalizationByKey("FB_INVITE"), Vec2(-80, -30),
                                     [this](engine::Ref* s) { inviteByFacebook(s); })
                            .get(),

@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/core/TouchDispatcher.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
@@ -60,6 +60,8 @@ engine::Ptr<engine::ColorLayer> modalBackdrop(const engine::Color4B& color) {
   return engine::make<ModalBackdrop>(color, winSize());
 }
 
-void raiseAboveBackdrop(engine::Menu* boardMenu) { boardMenu->setTouchPriority(kBoardMenuPriority); }
+void raiseAboveBackdrop(engine::Menu* boardMenu) {
+  boardMenu->setTouchPriority(kBoardMenuPriority);
+}
 
 }  // namespace menus

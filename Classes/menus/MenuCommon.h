@@ -4,9 +4,8 @@
 
 #include <string>
 
-#include "engine/base/Geometry.h"
-
 #include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Ptr.h"
 
 namespace engine {

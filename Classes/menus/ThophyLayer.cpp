@@ -59,8 +59,8 @@ void ThophyLayer::onEnter() {
   const engine::Size win = menus::winSize();
 
   auto board = engine::SpriteBatch::createWithTexture(sheet);
-  board->addChild(MyObjects::spriteFromFrame("AwardBackground.png", Vec2(win.width / 2, win.height / 2),
-                                             ANCHOR_CENTER)
+  board->addChild(MyObjects::spriteFromFrame("AwardBackground.png",
+                                             Vec2(win.width / 2, win.height / 2), ANCHOR_CENTER)
                       .get());
   addChild(board.get(), 0);
 
@@ -72,7 +72,8 @@ void ThophyLayer::onEnter() {
   const engine::PropertyList places = layout_["thophys"];
   for (size_t i = 0; i < places.size(); ++i) {
     const int trophy = static_cast<int>(i);
-    const std::string frame = UserOptions::getThopy(trophy) ? awardFrame(trophy, "") : kUnearnedFrame;
+    const std::string frame =
+        UserOptions::getThopy(trophy) ? awardFrame(trophy, "") : kUnearnedFrame;
     auto button = MyObjects::menuItemSpriteFromFrame(frame, frame, Vec2(0, 0), ANCHOR_CENTER,
                                                      &ThophyLayer::menuAwardClick, this);
     const Vec2 place = places.at(i).asPoint();
@@ -93,9 +94,9 @@ void ThophyLayer::menuAwardClick(engine::Ref* sender) {
     if (shown->getParent()) shown->removeFromParent();
   }
   const engine::Size win = menus::winSize();
-  auto description = MyObjects::spriteFromFrame(awardFrame(button->getTag(), "_T"),
-                                                Vec2(win.width / 2 + 130, win.height / 2 - 87),
-                                                ANCHOR_CENTER);
+  auto description =
+      MyObjects::spriteFromFrame(awardFrame(button->getTag(), "_T"),
+                                 Vec2(win.width / 2 + 130, win.height / 2 - 87), ANCHOR_CENTER);
   addChild(description.get(), 1);
   description_ = description.get();
 }

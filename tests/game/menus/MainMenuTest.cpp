@@ -4,15 +4,15 @@
 #include "engine/scene/ToggleButton.h"
 #include "game/menus/MenusFixture.h"
 
-using menus_test::Kind;
 using menus_test::kFrame;
+using menus_test::Kind;
 
 namespace {
 
 // Where the menu places its buttons, as offsets from the window centre.
 const engine::Vec2 kStart{-25, -25}, kTrophies{100, -20}, kQuit{219, 139}, kHelp{191, 0},
-    kShop{45, 70}, kFacebook{-204, -135}, kMusic{160, -100}, kSound{200, -100},
-    kChallenge{190, 70}, kInvite{155, 125};
+    kShop{45, 70}, kFacebook{-204, -135}, kMusic{160, -100}, kSound{200, -100}, kChallenge{190, 70},
+    kInvite{155, 125};
 // The boards' own buttons.
 const engine::Vec2 kContinue{125, -80}, kInviteClose{140, 70}, kInviteFacebook{-80, -30},
     kInviteKakao{70, -30};
@@ -28,11 +28,14 @@ class MainMenu : public menus_test::MenusTest {
   MainLayer* menu() const { return screen<MainLayer>(); }
   void tap(engine::Vec2 offset) { tapDesign(menu(), offset); }
   bool helpOpen() const { return menu()->getChildByTag(MainLayer::kTagHelpBackdrop) != nullptr; }
-  bool inviteOpen() const { return menu()->getChildByTag(MainLayer::kTagInviteBackdrop) != nullptr; }
+  bool inviteOpen() const {
+    return menu()->getChildByTag(MainLayer::kTagInviteBackdrop) != nullptr;
+  }
   std::string helpPageFrame() const {
     engine::Node* backdrop = menu()->getChildByTag(MainLayer::kTagHelpBackdrop);
-    auto* page = backdrop ? dynamic_cast<engine::Sprite*>(backdrop->getChildByTag(MainLayer::kTagHelpPage))
-                          : nullptr;
+    auto* page =
+        backdrop ? dynamic_cast<engine::Sprite*>(backdrop->getChildByTag(MainLayer::kTagHelpPage))
+                 : nullptr;
     for (int i = 0; i < MainLayer::kHelpPageCount; ++i) {
       std::string name = "Help" + std::to_string(i) + ".png";
       if (page && page->isFrameDisplayed(engine::FrameCache::getInstance()->findSpriteFrame(name)))
@@ -74,11 +77,11 @@ TEST_F(MainMenu, EachButtonLeadsWhereItSays) {
     const char* name;
     engine::Vec2 button;
     bool loggedIn;
-    int page;                    // the page opened, 0 for none
-    std::vector<int> facebook;   // social commands sent
-    const char* hostMethod;      // another host call made, or null
+    int page;                   // the page opened, 0 for none
+    std::vector<int> facebook;  // social commands sent
+    const char* hostMethod;     // another host call made, or null
     size_t clicks;
-    bool challenge;              // the challenge flag afterwards
+    bool challenge;  // the challenge flag afterwards
   };
   const Case cases[] = {
       {"start", kStart, false, PAGE_LEVEL_SELECT, {}, nullptr, 1, false},
@@ -181,14 +184,15 @@ TEST_F(MainMenu, InvitationDialogSendsEitherInvitationAndStaysUntilClosed) {
 }
 
 TEST_F(MainMenu, NothingUnderAnOpenBoardReacts) {
-  const engine::Vec2 beneath[] = {kStart, kTrophies, kQuit,      kHelp,  kShop,
-                                  kFacebook, kMusic, kSound, kChallenge, kInvite};
+  const engine::Vec2 beneath[] = {kStart,    kTrophies, kQuit,  kHelp,      kShop,
+                                  kFacebook, kMusic,    kSound, kChallenge, kInvite};
   setLoggedIn(true);
   struct Board {
     engine::Vec2 opener;
     int menuTag;
   };
-  for (const Board& board : {Board{kHelp, MainLayer::kTagHelpMenu}, Board{kInvite, MainLayer::kTagInviteMenu}}) {
+  for (const Board& board :
+       {Board{kHelp, MainLayer::kTagHelpMenu}, Board{kInvite, MainLayer::kTagInviteMenu}}) {
     showTitle();
     tap(board.opener);
     ASSERT_TRUE(MainLayer::isBoardOpen());
@@ -219,7 +223,7 @@ TEST_F(MainMenu, NothingUnderAnOpenBoardReacts) {
 TEST_F(MainMenu, SwitchesShowTheSettingAndApplyItAtOnce) {
   struct Case {
     const char* name;
-    bool music, sound;       // the settings before
+    bool music, sound;  // the settings before
     engine::Vec2 press;
     bool musicAfter, soundAfter;
     const char* musicPlaying;  // afterwards; empty for none

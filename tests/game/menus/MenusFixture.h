@@ -137,9 +137,7 @@ class MenusTest : public ::testing::Test {
     for (const std::string& effect : harness_.audio().effectsPlayed()) n += effect == kClick;
     return n;
   }
-  size_t hostCalls(const std::string& method) {
-    return harness_.host().callsTo(method).size();
-  }
+  size_t hostCalls(const std::string& method) { return harness_.host().callsTo(method).size(); }
   std::vector<int> facebookCommands() {
     std::vector<int> commands;
     for (const auto& call : harness_.host().callsTo(HostCalls::kFacebookCommand.name))
