@@ -37,16 +37,14 @@ engine::Ptr<LevelIcon> LevelIcon::levelIconWithUserData(int level, int score, bo
   auto icon = iconOfFrame("LevelName" + std::to_string(level % 8 + 1) + ".png");
   const float w = icon->getContentSize().width;
 
-  icon->addChild(
-      MyObjects::spriteFromFile("stageUI-scorebar.png", Vec2(36, -10), ANCHOR_CENTER).get(), 1);
+  icon->addChild(MyObjects::spriteFromFile("stageUI-scorebar.png", Vec2(36, -10), ANCHOR_CENTER),
+                 1);
   icon->addChild(MyObjects::fixedLabelWithString(
                      ParseUtils::parseStringString(UserOptions::getScore(level)), Vec2(36, -10),
-                     MyObjects::kFontFile, kScoreFontSize, 1.0f, engine::Color3B(0, 0, 0))
-                     .get(),
+                     MyObjects::kFontFile, kScoreFontSize, 1.0f, engine::Color3B(0, 0, 0)),
                  2);
   if (perfect)
     icon->addChild(MyObjects::spriteFromFrame("LevelSelectPerfectFlag.png", Vec2(w - 15, w - 15),
-                                              ANCHOR_CENTER)
-                       .get());
+                                              ANCHOR_CENTER));
   return icon;
 }

@@ -38,8 +38,8 @@ engine::Ptr<engine::SpriteButton> arrow(const std::string& name, const Vec2& pos
                                         engine::MenuCallback callback) {
   auto button = MyObjects::menuItemSpriteFromFrame(name + ".png", name + "Down.png", position,
                                                    ANCHOR_CENTER, std::move(callback));
-  button->setDisabledImage(
-      MyObjects::spriteFromFrame(name + "Disable.png", Vec2(0, 0), ANCHOR_BOTTOM_LEFT).get());
+  auto disabled = MyObjects::spriteFromFrame(name + "Disable.png", Vec2(0, 0), ANCHOR_BOTTOM_LEFT);
+  button->setDisabledImage(disabled);
   return button;
 }
 
@@ -47,7 +47,7 @@ engine::Ptr<engine::SpriteButton> arrow(const std::string& name, const Vec2& pos
 
 engine::Ptr<engine::Scene> LevelSelectLayer::scene() {
   auto scene = engine::Scene::create();
-  scene->addChild(engine::make<LevelSelectLayer>().get());
+  scene->addChild(engine::make<LevelSelectLayer>());
   return scene;
 }
 
@@ -117,8 +117,7 @@ void LevelSelectLayer::onEnter() {
     backgrounds->addChild(upper.get());
     backgrounds->addChild(lower.get());
     strip->addChild(MyObjects::spriteFromFile("stage" + std::to_string(stage) + "a.png",
-                                              Vec2(x, win.height / 2), ANCHOR_CENTER)
-                        .get(),
+                                              Vec2(x, win.height / 2), ANCHOR_CENTER),
                     1);
   }
   strip->addChild(backgrounds.get(), 0);
@@ -141,14 +140,13 @@ void LevelSelectLayer::onEnter() {
     }
   }
 
-  addChild(GameCoin::sharedGameCoin(GraphicUtils::relativePoint(Vec2(270, 296))).get(), 100);
+  addChild(GameCoin::sharedGameCoin(GraphicUtils::relativePoint(Vec2(270, 296))), 100);
 
   auto navigation = engine::Menu::create();
   navigation->setPosition(Vec2(win.width / 2, win.height / 2));
   navigation->addChild(MyObjects::menuItemSpriteFromFrame("BackButton.png", "Button_Press.png",
                                                           Vec2(-210, -130), ANCHOR_CENTER,
-                                                          &LevelSelectLayer::menuBackClick, this)
-                           .get());
+                                                          &LevelSelectLayer::menuBackClick, this));
   auto next = arrow("ArrowRight", Vec2(pageWidth / 2 - 30, 0),
                     [this](engine::Ref* s) { menuNextStageClick(s); });
   auto previous = arrow("ArrowLeft", Vec2(-pageWidth / 2 + 30, 0),
@@ -179,11 +177,9 @@ void LevelSelectLayer::swipOratation(int direction) {
   if (!strip) return;
   currentPage_ += direction;
   moving_ = true;
-  strip->runAction(
-      engine::Sequence::create(
-          {engine::MoveBy::create(kSlideSeconds, Vec2(direction * kPageStride, 0)).get(),
-           engine::CallFunc::create([this] { swipFinish(); }).get()})
-          .get());
+  strip->runAction(engine::Sequence::create(
+      {engine::MoveBy::create(kSlideSeconds, Vec2(direction * kPageStride, 0)),
+       engine::CallFunc::create([this] { swipFinish(); })}));
   // The arrows follow the new page at once, not at the end of the slide.
   updateArrows();
 }

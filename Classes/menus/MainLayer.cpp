@@ -49,8 +49,7 @@ engine::Ptr<engine::Animate> logoMove(const std::vector<const char*>& frameNames
     if (engine::SpriteFrame* frame = engine::FrameCache::getInstance()->getSpriteFrameByName(name))
       frames.emplace_back(frame);
   }
-  return engine::Animate::create(
-      engine::Animation::create(std::move(frames), kLogoFrameSeconds).get());
+  return engine::Animate::create(engine::Animation::create(std::move(frames), kLogoFrameSeconds));
 }
 
 std::string localized(const char* key) { return UserOptions::getLocalizationByKey(key); }
@@ -72,7 +71,7 @@ engine::Ptr<engine::ToggleButton> makeSwitch(const char* onPicture, const char* 
 
 engine::Ptr<engine::Scene> MainLayer::scene() {
   auto scene = engine::Scene::create();
-  scene->addChild(engine::make<MainLayer>().get());
+  scene->addChild(engine::make<MainLayer>());
   return scene;
 }
 
@@ -96,15 +95,13 @@ void MainLayer::onEnter() {
     return;
   }
   const engine::Size win = menus::winSize();
-  addChild(
-      engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height).get(),
-      -1);
+  addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height),
+           -1);
   auto logo = MyObjects::spriteFromFile("logo_PVK.png", GraphicUtils::relativePoint(Vec2(240, 160)),
                                         ANCHOR_CENTER);
   addChild(logo.get(), 0, kTagSplashLogo);
-  runAction(engine::Sequence::create({engine::DelayTime::create(kSplashSeconds).get(),
-                                      engine::CallFunc::create([this] { showUI(); }).get()})
-                .get());
+  runAction(engine::Sequence::create(
+      {engine::DelayTime::create(kSplashSeconds), engine::CallFunc::create([this] { showUI(); })}));
   splashShown_ = true;
 }
 
@@ -125,12 +122,10 @@ void MainLayer::showUI() {
   addChild(titleBatch.get(), 100);
 
   addChild(MyObjects::spriteFromFile("MainUI-back.png", Vec2(win.width / 2, win.height / 2),
-                                     ANCHOR_CENTER)
-               .get(),
+                                     ANCHOR_CENTER),
            0);
   addChild(MyObjects::spriteFromFile("MainUI-middle.png",
-                                     GraphicUtils::relativePoint(Vec2(240, 131)), ANCHOR_CENTER)
-               .get(),
+                                     GraphicUtils::relativePoint(Vec2(240, 131)), ANCHOR_CENTER),
            1);
   auto logo = MyObjects::spriteFromFrame(
       "MainUI-logo1.png", GraphicUtils::relativePoint(Vec2(125, 265)), ANCHOR_CENTER);
@@ -138,15 +133,12 @@ void MainLayer::showUI() {
 
   auto pause = [] { return engine::DelayTime::create(kLogoPauseSeconds); };
   logo->runAction(engine::RepeatForever::create(
-                      engine::Sequence::create({logoMove(kLogoMoves[0]).get(), pause().get(),
-                                                logoMove(kLogoMoves[1]).get(), pause().get(),
-                                                logoMove(kLogoMoves[2]).get(), pause().get()})
-                          .get())
-                      .get());
+      engine::Sequence::create({logoMove(kLogoMoves[0]), pause(), logoMove(kLogoMoves[1]), pause(),
+                                logoMove(kLogoMoves[2]), pause()})));
 
   showMenus();
 
-  addChild(GameCoin::sharedGameCoin(GraphicUtils::relativePoint(Vec2(270, 24))).get(), 100);
+  addChild(GameCoin::sharedGameCoin(GraphicUtils::relativePoint(Vec2(270, 24))), 100);
 }
 
 void MainLayer::showMenus() {

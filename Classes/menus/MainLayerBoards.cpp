@@ -47,14 +47,13 @@ void MainLayer::menuHelpClick(engine::Ref* sender) {
   const engine::Size win = menus::winSize();
   const Vec2 centre(win.width / 2, win.height / 2);
   auto backdrop = menus::modalBackdrop(engine::Color4B(0, 0, 0, 128));
-  backdrop->addChild(MyObjects::spriteFromFrame("HelpBoard.png", centre, ANCHOR_CENTER).get());
+  backdrop->addChild(MyObjects::spriteFromFrame("HelpBoard.png", centre, ANCHOR_CENTER));
   auto helpMenu = engine::Menu::create();
   helpMenu->setPosition(centre);
   menus::raiseAboveBackdrop(helpMenu.get());
   helpMenu->addChild(MyObjects::menuItemSpriteFromFrame("ContinueButton.png", "Button_Press.png",
                                                         Vec2(125, -80), ANCHOR_CENTER,
-                                                        &MainLayer::showNextHelp, this)
-                         .get());
+                                                        &MainLayer::showNextHelp, this));
 
   helpPage_ = 0;
   addChild(backdrop.get(), 100, kTagHelpBackdrop);
@@ -109,28 +108,22 @@ void MainLayer::showInviteConfirm() {
   menus::raiseAboveBackdrop(inviteMenu.get());
 
   auto backdrop = menus::modalBackdrop(engine::Color4B(0, 0, 0, 220));
-  backdrop->addChild(MyObjects::spriteFromFile("ingame-pausebar.png",
-                                               GraphicUtils::relativePoint(Vec2(240, 160)),
-                                               ANCHOR_CENTER)
-                         .get());
+  backdrop->addChild(MyObjects::spriteFromFile(
+      "ingame-pausebar.png", GraphicUtils::relativePoint(Vec2(240, 160)), ANCHOR_CENTER));
   backdrop->addChild(
       MyObjects::spriteFromFile(UserOptions::getLocalizationByKey("INVITE_ICO"),
-                                Vec2(win.width / 2 - 5, win.height / 2 + 40), ANCHOR_CENTER)
-          .get(),
+                                Vec2(win.width / 2 - 5, win.height / 2 + 40), ANCHOR_CENTER),
       100);
 
   inviteMenu->addChild(
       MyObjects::menuItemSpriteFromFrame("ButtonNo.png", "Button_Press.png", Vec2(140, 70),
-                                         ANCHOR_CENTER, &MainLayer::hideInviteConfirm, this)
-          .get(),
+                                         ANCHOR_CENTER, &MainLayer::hideInviteConfirm, this),
       0);
   inviteMenu->addChild(inviteButton(UserOptions::getLocalizationByKey("FB_INVITE"), Vec2(-80, -30),
-                                    [this](engine::Ref* s) { inviteByFacebook(s); })
-                           .get(),
+                                    [this](engine::Ref* s) { inviteByFacebook(s); }),
                        0);
   inviteMenu->addChild(inviteButton(UserOptions::getLocalizationByKey("KK_INVITE"), Vec2(70, -30),
-                                    [this](engine::Ref* s) { inviteByKakao(s); })
-                           .get(),
+                                    [this](engine::Ref* s) { inviteByKakao(s); }),
                        0);
 
   addChild(backdrop.get(), 100, kTagInviteBackdrop);

@@ -34,7 +34,7 @@ std::string sheetFrames() { return UserOptions::getLocalizationByKey("PIC_TROPHY
 
 engine::Ptr<engine::Scene> ThophyLayer::scene() {
   auto scene = engine::Scene::create();
-  scene->addChild(engine::make<ThophyLayer>().get());
+  scene->addChild(engine::make<ThophyLayer>());
   return scene;
 }
 
@@ -60,15 +60,13 @@ void ThophyLayer::onEnter() {
 
   auto board = engine::SpriteBatch::createWithTexture(sheet);
   board->addChild(MyObjects::spriteFromFrame("AwardBackground.png",
-                                             Vec2(win.width / 2, win.height / 2), ANCHOR_CENTER)
-                      .get());
+                                             Vec2(win.width / 2, win.height / 2), ANCHOR_CENTER));
   addChild(board.get(), 0);
 
   auto menu = engine::Menu::create();
   menu->addChild(MyObjects::menuItemSpriteFromFrame("BackButton.png", "Button_Press.png",
                                                     Vec2(-210, -130), ANCHOR_CENTER,
-                                                    &ThophyLayer::menuBackClick, this)
-                     .get());
+                                                    &ThophyLayer::menuBackClick, this));
   const engine::PropertyList places = layout_["thophys"];
   for (size_t i = 0; i < places.size(); ++i) {
     const int trophy = static_cast<int>(i);

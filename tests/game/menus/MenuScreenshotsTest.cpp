@@ -3,7 +3,7 @@
 // the headless renderer draws pixels.
 #include <cstdlib>
 #include <filesystem>
-#include <tuple>
+#include <ostream>
 
 #include "engine/scene/Menu.h"
 #include "engine/storage/KeyValueStore.h"
@@ -15,6 +15,10 @@ struct ShotCase {
   engine::Size window;
   int language;  // 0 English, 1 Korean
 };
+
+void PrintTo(const ShotCase& c, std::ostream* out) {
+  *out << c.window.width << "x" << c.window.height << (c.language == 1 ? " kr" : " en");
+}
 
 class MenuScreenshots : public menus_test::MenusTest, public testing::WithParamInterface<ShotCase> {
  protected:

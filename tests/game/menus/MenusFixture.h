@@ -94,7 +94,10 @@ class MenusTest : public ::testing::Test {
 
   // Opens a page as a player reaches it and lets its entry run.
   void open(int page) {
-    if (!harness_.runningScene()) harness_.run(engine::Scene::create());
+    if (!harness_.runningScene()) {
+      auto blank = engine::Scene::create();
+      harness_.run(blank);
+    }
     PageUtils::jumpPage(page);
     harness_.step(kFrame);
   }
