@@ -4,6 +4,7 @@
 #include "gameplay/Player.h"
 #include "host/FBDelegate.h"
 #include "host/PayResult.h"
+#include "menus/MainLayer.h"
 #include "record/UserOptions.h"
 #include "shell/PageTable.h"
 #include "shell/PageUtils.h"
@@ -36,4 +37,6 @@ void GameReset::resetAll() {
   GameObject::forgetCatalogueForTests();
 
   // One line per class with process-wide state (a blank line between them keeps merges trivial).
+
+  MainLayer::resetForTests();
 }
