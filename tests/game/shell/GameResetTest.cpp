@@ -17,13 +17,13 @@ std::time_t fixedClock() { return 1234; }
 TEST(GameReset, EveryGameWideValueIsFreshAgain) {
   engine::Harness harness;
   GameReset::resetAll();
-  const int firstRandom = static_cast<int>(ParseUtils::getRandom());
+  ParseUtils::setClock(&fixedClock);  // the generator seeds itself from the clock
+  const uint32_t firstRandom = ParseUtils::getRandom();
   PageUtils::jumpPage(PAGE_GAME);
   PageUtils::registerPage(PAGE_TROPHY, [] { return engine::Scene::create(); });
   SoundUtils::playBackgroundMusic("bgm/main.mp3");
   ScreenMetrics::compute({800, 480});
   PayResult::startPurchase(2);
-  ParseUtils::setClock(&fixedClock);
 
   GameReset::resetAll();
 
@@ -32,8 +32,9 @@ TEST(GameReset, EveryGameWideValueIsFreshAgain) {
   EXPECT_EQ(SoundUtils::currentMusic(), "");
   EXPECT_EQ(ScreenMetrics::FACTOR, 1.0f);
   EXPECT_EQ(PayResult::pendingPurchase(), PayResult::kNoPurchase);
-  EXPECT_NE(ParseUtils::now(), 1234);
-  EXPECT_EQ(static_cast<int>(ParseUtils::getRandom()), firstRandom);
+  EXPECT_NE(ParseUtils::now(), 1234) << "the calendar clock again";
+  ParseUtils::setClock(&fixedClock);
+  EXPECT_EQ(ParseUtils::getRandom(), firstRandom) << "the generator starts over";
 }
 
 }  // namespace
