@@ -107,7 +107,7 @@ TEST_F(UnusableLevel, IsNotOpenedAndTheRunningSceneStays) {
   };
   const Case cases[] = {
       {"empty", 0, "has no records"},
-      {"missing", 0, "has no records"},  // no such folder: the file is missing
+      {"missing", 0, "is missing"},  // no such folder and no search paths: no file
       {"", 32, "is not a level"},
       {"", -1, "is not a level"},
   };
