@@ -48,7 +48,8 @@ class LevelSelect : public menus_test::MenusTest {
 TEST_F(LevelSelect, OpensOnTheStageOfTheLastLevelPlayed) {
   const struct {
     int last, page;
-  } cases[] = {{0, 0}, {7, 0}, {8, -1}, {15, -1}, {16, -2}, {24, -3}, {31, -3}, {40, 0}};  // 40: a damaged record opens on stage 1
+  } cases[] = {{0, 0},   {7, 0},   {8, -1},  {15, -1},
+               {16, -2}, {24, -3}, {31, -3}, {40, 0}};  // 40: a damaged record opens on stage 1
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "last level " << c.last);
     show(c.last);
