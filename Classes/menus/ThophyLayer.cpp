@@ -40,8 +40,8 @@ ThophyLayer::ThophyLayer() {
   layout_ = engine::PropertyList::fromFile(kLayoutFile);
   // Without the layout the room still shows its board and its way back.
   if (!layout_["thophys"].isArray())
-    engine::log("[ThophyLayer] \"%s\" has no \"thophys\" array: the board shows no trophies",
-                kLayoutFile);
+    engine::logWarning("ThophyLayer",
+                       "\"%s\" has no \"thophys\" array: the board shows no trophies", kLayoutFile);
 }
 
 ThophyLayer::~ThophyLayer() {

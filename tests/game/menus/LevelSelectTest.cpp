@@ -1,5 +1,8 @@
 // Level select as a player meets it: the page it opens on, the arrows, swipes, the icons and
 // picking a level.
+#include <algorithm>
+
+#include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/SpriteButton.h"
 #include "engine/scene/TextLabel.h"
@@ -48,8 +51,7 @@ class LevelSelect : public menus_test::MenusTest {
 TEST_F(LevelSelect, OpensOnTheStageOfTheLastLevelPlayed) {
   const struct {
     int last, page;
-  } cases[] = {{0, 0},   {7, 0},   {8, -1},  {15, -1},
-               {16, -2}, {24, -3}, {31, -3}, {40, 0}};  // 40: a damaged record opens on stage 1
+  } cases[] = {{0, 0}, {7, 0}, {8, -1}, {15, -1}, {16, -2}, {24, -3}, {31, -3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "last level " << c.last);
     show(c.last);
@@ -57,6 +59,19 @@ TEST_F(LevelSelect, OpensOnTheStageOfTheLastLevelPlayed) {
     expectPage(c.page);
   }
   EXPECT_EQ(harness_.audio().currentMusic(), "bgm/background.mp3");
+}
+
+TEST_F(LevelSelect, ADamagedLastLevelOpensTheFirstStageWithOneWarning) {
+  std::vector<std::string> lines;
+  engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+  show(40);
+  engine::setLogSink(nullptr);
+  expectPage(0);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find("LevelSelectLayer") != std::string::npos;
+                          }),
+            1);
 }
 
 TEST_F(LevelSelect, ArrowsMoveOnePageAndASecondPressDuringTheSlideIsIgnored) {
