@@ -100,7 +100,7 @@ Font* Font::get(const std::string& fontFile) {
     std::unique_ptr<Face> face = openFace(path);
     if (!face) {
       reg.unusable.insert(path);
-      log("[Font::get] not a usable font: %s; trying the next one", path.c_str());
+      logWarning("Font", "not a usable font: %s; trying the next one", path.c_str());
       continue;
     }
     Ptr<Font> font(new Font(std::move(face), path));
@@ -110,8 +110,8 @@ Font* Font::get(const std::string& fontFile) {
     return raw;
   }
   reg.reportedMissing.insert(fontFile);
-  log("[Font::get] %s: %s", candidates.empty() ? "font not found" : "no usable font for",
-      fontFile.c_str());
+  logWarning("Font", "%s: %s", candidates.empty() ? "font not found" : "no usable font for",
+             fontFile.c_str());
   return nullptr;
 }
 

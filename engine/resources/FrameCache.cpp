@@ -154,7 +154,7 @@ bool FrameCache::isSheetLoaded(const std::string& plist) const {
 
 bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
   if (!Files::getInstance()->isFileExist(plist)) {
-    log("[FrameCache::addSpriteFramesWithFile] sheet not found: %s", plist.c_str());
+    logWarning("FrameCache", "sheet not found: %s", plist.c_str());
     return false;
   }
   const PropertyList sheet = PropertyList::fromFile(plist);
@@ -166,9 +166,10 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
     texture = textures->addImage(textureName);
   }
   if (!texture) {
-    log("[FrameCache::addSpriteFramesWithFile] sheet %s names a missing texture %s; no frames "
-        "added",
-        plist.c_str(), textureName.c_str());
+    logWarning("FrameCache",
+               "sheet %s names a missing texture %s; no frames "
+               "added",
+               plist.c_str(), textureName.c_str());
     return false;
   }
   return addSpriteFramesWithDictionary(sheet, texture, sheetKeyFor(plist)) > 0;
@@ -181,8 +182,8 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist, const std::st
     texture = textures->addImage(textureName);
   }
   if (!texture) {
-    log("[FrameCache::addSpriteFramesWithFile] texture %s for sheet %s is missing; no frames added",
-        textureName.c_str(), plist.c_str());
+    logWarning("FrameCache", "texture %s for sheet %s is missing; no frames added",
+               textureName.c_str(), plist.c_str());
     return false;
   }
   return addSpriteFramesWithFile(plist, texture);
@@ -190,12 +191,11 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist, const std::st
 
 bool FrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture) {
   if (!texture) {
-    log("[FrameCache::addSpriteFramesWithFile] no texture for sheet %s; no frames added",
-        plist.c_str());
+    logWarning("FrameCache", "no texture for sheet %s; no frames added", plist.c_str());
     return false;
   }
   if (!Files::getInstance()->isFileExist(plist)) {
-    log("[FrameCache::addSpriteFramesWithFile] sheet not found: %s", plist.c_str());
+    logWarning("FrameCache", "sheet not found: %s", plist.c_str());
     return false;
   }
   const PropertyList sheet = PropertyList::fromFile(plist);
@@ -208,14 +208,13 @@ size_t FrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Text
   if (!frames.isDictionary()) {
     // An empty sheet is what a malformed file reads as; that was logged already.
     if (sheet.size() == 0) return 0;
-    log("[FrameCache::addSpriteFramesWithDictionary] %s has no frames dictionary",
-        sheetKey.c_str());
+    logWarning("FrameCache", "%s has no frames dictionary", sheetKey.c_str());
     return 0;
   }
   int format = 0;
   if (!sheetFormat(sheet, format)) {
-    log("[FrameCache::addSpriteFramesWithDictionary] %s: unsupported sheet format \"%s\"",
-        sheetKey.c_str(), sheet["metadata"]["format"].asString().substr(0, 24).c_str());
+    logWarning("FrameCache", "%s: unsupported sheet format \"%s\"", sheetKey.c_str(),
+               sheet["metadata"]["format"].asString().substr(0, 24).c_str());
     return 0;
   }
   if (!texture) return 0;
@@ -233,8 +232,8 @@ size_t FrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Text
     ParsedFrame parsed;
     const char* why = "it is not a dictionary";
     if (!entry.isDictionary() || !parseFrame(entry, format, *texture, parsed, why)) {
-      log("[FrameCache::addSpriteFramesWithDictionary] %s: frame %.*s is skipped: %s",
-          sheetKey.c_str(), int(std::min<size_t>(name.size(), 64)), name.data(), why);
+      logWarning("FrameCache", "%s: frame %.*s is skipped: %s", sheetKey.c_str(),
+                 int(std::min<size_t>(name.size(), 64)), name.data(), why);
       return;
     }
     Ptr<SpriteFrame> frame = SpriteFrame::create(texture, parsed.rect, parsed.rotated,
@@ -249,8 +248,7 @@ size_t FrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Text
     }
   });
   if (count == 0) {
-    log("[FrameCache::addSpriteFramesWithDictionary] %s: no usable frame; the sheet is not loaded",
-        sheetKey.c_str());
+    logWarning("FrameCache", "%s: no usable frame; the sheet is not loaded", sheetKey.c_str());
     sheetFrames_.erase(sheetKey);
   }
   return count;
@@ -275,7 +273,7 @@ SpriteFrame* FrameCache::findSpriteFrame(const std::string& name) const {
 
 SpriteFrame* FrameCache::getSpriteFrameByName(const std::string& name) const {
   SpriteFrame* frame = findSpriteFrame(name);
-  if (!frame) log("[FrameCache::getSpriteFrameByName] no frame named %s", name.c_str());
+  if (!frame) logWarning("FrameCache", "no frame named %s", name.c_str());
   return frame;
 }
 

@@ -134,7 +134,7 @@ PropertyList PropertyList::makeArray() { return adopt(plist_new_array()); }
 PropertyList PropertyList::fromFile(const std::string& name) {
   const std::string path = Files::getInstance()->fullPathForFilename(name);
   if (path.empty()) {
-    log("[PropertyList::fromFile] file not found: %s", name.c_str());
+    logWarning("PropertyList", "file not found: %s", name.c_str());
     return makeDictionary();
   }
   auto bytes = Files::getInstance()->getDataFromFile(path);
@@ -154,7 +154,7 @@ PropertyList PropertyList::fromBinary(const uint8_t* data, size_t size,
 PropertyList PropertyList::fromMemory(const uint8_t* data, size_t size,
                                       const std::string& nameForLog) {
   if (!data || size == 0 || size > std::numeric_limits<uint32_t>::max()) {
-    log("[PropertyList::fromMemory] empty or oversized property list: %s", nameForLog.c_str());
+    logWarning("PropertyList", "empty or oversized property list: %s", nameForLog.c_str());
     return makeDictionary();
   }
   // The library is never handed what makes it abort or misread (see PlistInputCheck).
@@ -162,14 +162,13 @@ PropertyList PropertyList::fromMemory(const uint8_t* data, size_t size,
   const bool binary = size >= 6 && std::memcmp(data, "bplist", 6) == 0;
   if (binary ? !plist_check::binaryIsSafe(data, size, why)
              : !plist_check::xmlIsSafe(data, size, why)) {
-    log("[PropertyList::fromMemory] malformed property list: %s (%s)", nameForLog.c_str(),
-        why.c_str());
+    logWarning("PropertyList", "malformed property list: %s (%s)", nameForLog.c_str(), why.c_str());
     return makeDictionary();
   }
   plist_t root = nullptr;
   plist_from_memory(reinterpret_cast<const char*>(data), uint32_t(size), &root);
   if (!root) {
-    log("[PropertyList::fromMemory] malformed property list: %s", nameForLog.c_str());
+    logWarning("PropertyList", "malformed property list: %s", nameForLog.c_str());
     return makeDictionary();
   }
   return adopt(root);
@@ -348,7 +347,7 @@ Rect PropertyList::asRect() const { return parseRect(asStringView()); }
 
 void PropertyList::set(const std::string& key, const PropertyList& value) {
   if (!isDictionary()) {
-    log("[PropertyList::set] not a dictionary; key %s ignored", key.c_str());
+    logWarning("PropertyList", "not a dictionary; key %s ignored", key.c_str());
     return;
   }
   if (value.isNull()) {
@@ -360,7 +359,7 @@ void PropertyList::set(const std::string& key, const PropertyList& value) {
 
 void PropertyList::append(const PropertyList& value) {
   if (!isArray()) {
-    log("[PropertyList::append] not an array; value ignored");
+    logWarning("PropertyList", "not an array; value ignored");
     return;
   }
   if (value.isNull()) return;
