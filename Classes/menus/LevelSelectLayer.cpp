@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/core/TouchPriority.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
@@ -53,8 +54,9 @@ engine::Ptr<engine::Scene> LevelSelectLayer::scene() {
 
 LevelSelectLayer::LevelSelectLayer() {
   addSideBars();
-  setTouchEnabled(true);
+  setTouchPriority(engine::TouchPriority::kPlayLayer);  // after the menus: buttons come first
   setSwallowsTouches(true);
+  setTouchEnabled(true);
   setKeypadEnabled(true);
 }
 
@@ -90,8 +92,8 @@ void LevelSelectLayer::onEnter() {
   moving_ = false;
   // A last level outside 0..31 (a damaged record) opens on the nearest stage.
   if (currentPage_ > kFirstPage || currentPage_ < kLastPage) {
-    engine::log("[LevelSelectLayer] last level %d is not a level; opening the first stage",
-                UserOptions::getLast());
+    engine::logWarning("LevelSelectLayer", "last level %d is not a level; opening the first stage",
+                       UserOptions::getLast());
     currentPage_ = kFirstPage;
   }
 

@@ -1,5 +1,8 @@
 // Level select as a player meets it: the page it opens on, the arrows, swipes, the icons and
 // picking a level.
+#include <algorithm>
+
+#include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/SpriteButton.h"
 #include "engine/scene/TextLabel.h"
@@ -56,6 +59,19 @@ TEST_F(LevelSelect, OpensOnTheStageOfTheLastLevelPlayed) {
     expectPage(c.page);
   }
   EXPECT_EQ(harness_.audio().currentMusic(), "bgm/background.mp3");
+}
+
+TEST_F(LevelSelect, ADamagedLastLevelOpensTheFirstStageWithOneWarning) {
+  std::vector<std::string> lines;
+  engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+  show(40);
+  engine::setLogSink(nullptr);
+  expectPage(0);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find("LevelSelectLayer") != std::string::npos;
+                          }),
+            1);
 }
 
 TEST_F(LevelSelect, ArrowsMoveOnePageAndASecondPressDuringTheSlideIsIgnored) {
@@ -188,4 +204,40 @@ TEST_F(LevelSelect, BackButtonAndBackKeyReturnToTheMainMenu) {
   harness_.pressBack();
   harness_.step(kFrame);
   EXPECT_EQ(topPage(), PAGE_MAIN);
+}
+
+namespace {
+
+// The black bars at the sides, as the screen adds them for the window.
+std::vector<engine::Rect> sideBars(const engine::Node* screen) {
+  std::vector<engine::Rect> bars;
+  for (const auto& child : screen->getChildren())
+    if (child->getZOrder() == LevelSelectLayer::kBarZOrder)
+      bars.push_back({child->getPosition(), child->getContentSize()});
+  return bars;
+}
+
+class LevelSelectOnAWideWindow : public menus_test::MenusTest {
+ protected:
+  LevelSelectOnAWideWindow() : MenusTest({800, 480}) {}
+};
+
+}  // namespace
+
+TEST_F(LevelSelect, APhoneSizedWindowHasNoSideBars) {
+  open(PAGE_LEVEL_SELECT);
+  EXPECT_TRUE(sideBars(screen()).empty());
+}
+
+TEST_F(LevelSelectOnAWideWindow, SideBarsFillWhatTheDesignLeavesOpen) {
+  open(PAGE_LEVEL_SELECT);
+  const std::vector<engine::Rect> bars = sideBars(screen<LevelSelectLayer>());
+  ASSERT_EQ(bars.size(), 2u);
+  for (const engine::Rect& bar : bars) {
+    EXPECT_NEAR(bar.size.width, 80 / 1.5f, 0.01f);
+    EXPECT_FLOAT_EQ(bar.size.height, 480);
+    EXPECT_FLOAT_EQ(bar.origin.y, 0);
+  }
+  EXPECT_FLOAT_EQ(bars[0].origin.x, 108);
+  EXPECT_FLOAT_EQ(bars[1].origin.x, 640);
 }
