@@ -82,8 +82,8 @@ void ShopScene::goNext(engine::Ref* sender) {
     addChild(MyObjects::spriteFromFile(UserOptions::getLocalizationByKey("PIC_OPENING"),
                                        GraphicUtils::relativePoint({240, 160}), ANCHOR_CENTER),
              kOpeningZOrder, kOpeningTag);
-    runAction(engine::Sequence::create({engine::DelayTime::create(kOpeningSeconds).get(),
-                                        engine::CallFunc::create([this] { start(); }).get()}));
+    runAction(engine::Sequence::create({engine::DelayTime::create(kOpeningSeconds),
+                                        engine::CallFunc::create([this] { start(); })}));
     return;
   }
   start();
