@@ -35,7 +35,8 @@ void CoinListLayer::addItems() {
   for (int pack = 0; pack < PayResult::kPackCount; ++pack) {
     const engine::Vec2 at(0, -kBarSpacing * static_cast<float>(pack));
     engine::Sprite* packBar = addBar(at, pack);
-    engine::Ptr<engine::Sprite> coins = MyObjects::spriteFromFile("c0.png", {43, 43}, ANCHOR_CENTER);
+    engine::Ptr<engine::Sprite> coins =
+        MyObjects::spriteFromFile("c0.png", {43, 43}, ANCHOR_CENTER);
     coins->setScale(0.5f);
     packBar->addChild(coins);
     addLabel(packBar, getCoinDesc(pack), {150, 60}, kBlack);

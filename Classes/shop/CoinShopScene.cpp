@@ -21,10 +21,10 @@ bool CoinShopScene::init() {
   PayResult::clearPendingPurchase();
   ShopSceneParts::addBackground(this);
   engine::Menu* menu = ShopSceneParts::addMenu(this, 1, engine::Node::kInvalidTag);
-  menu->addChild(MyObjects::menuItemSpriteFromFrame("BackButton.png", "Button_Press.png",
-                                                    {-210, 130}, ANCHOR_CENTER,
-                                                    &CoinShopScene::goBack, this),
-                 0, kBackButtonTag);
+  menu->addChild(
+      MyObjects::menuItemSpriteFromFrame("BackButton.png", "Button_Press.png", {-210, 130},
+                                         ANCHOR_CENTER, &CoinShopScene::goBack, this),
+      0, kBackButtonTag);
   if (engine::Ptr<CoinListLayer> list = CoinListLayer::create()) {
     list->setPosition(
         engine::Vec2(GetPointbyAndroidX(150), GraphicUtils::relativePoint({160, 10}).y));

@@ -96,8 +96,7 @@ void GoodsListLayer::addPassBar() {
   addPictureButton(kPass, at);
 
   addLabel(passBar, UserOptions::getLocalizationByKey("BYPASS"), {150, 70}, kBlack);
-  addLabel(passBar, UserOptions::getBypassRemainTime(), {270, 70}, kRed,
-           kPass + kStockLabelOffset);
+  addLabel(passBar, UserOptions::getBypassRemainTime(), {270, 70}, kRed, kPass + kStockLabelOffset);
   addLabel(passBar, UserOptions::getLocalizationByKey("ONEDAY"), {110, 45}, kBlack);
   addCoinIcon(passBar, {155, 45});
   addLabel(passBar, "450", {180, 45}, kBlack);
@@ -115,8 +114,7 @@ void GoodsListLayer::addGoodsBar(int index) {
   engine::Sprite* goodsBar = addBar(at, index);
   addPictureButton(index, at);
 
-  addLabel(goodsBar,
-           UserOptions::getLocalizationByKey("STR_ITEMDESC_" + std::to_string(index + 1)),
+  addLabel(goodsBar, UserOptions::getLocalizationByKey("STR_ITEMDESC_" + std::to_string(index + 1)),
            {150, 70}, kBlack);
 
   if (isUpgrade(index)) {
@@ -139,10 +137,10 @@ void GoodsListLayer::addGoodsBar(int index) {
 
 void GoodsListLayer::addPictureButton(int index, const engine::Vec2& barPosition) {
   const int number = pictureNumber(index);
-  engine::Ptr<engine::SpriteButton> picture = MyObjects::menuItemSpriteFromFile(
-      goodsPicture(number), goodsPicturePressed(number),
-      engine::Vec2(barPosition.x - 130, barPosition.y), ANCHOR_CENTER,
-      &GoodsListLayer::popupDescription, this);
+  engine::Ptr<engine::SpriteButton> picture =
+      MyObjects::menuItemSpriteFromFile(goodsPicture(number), goodsPicturePressed(number),
+                                        engine::Vec2(barPosition.x - 130, barPosition.y),
+                                        ANCHOR_CENTER, &GoodsListLayer::popupDescription, this);
   picture->setScale(0.5f);
   menu_->addChild(picture, 1, index + kPictureTagOffset);
 }
@@ -154,9 +152,9 @@ void GoodsListLayer::addUpgradeParts(engine::Node* goodsBar, int index,
     addLabel(goodsBar, kMaxLevelText, {300, 70}, kRed, index + kStockLabelOffset);
     return;
   }
-  engine::Ptr<engine::TextLabel> current = MyObjects::fixedLabelWithString(
-      level > 0 ? levelText(level) : "", {300, 70}, MyObjects::kFontFile, MyObjects::kFontSize,
-      0.8f, kRed);
+  engine::Ptr<engine::TextLabel> current =
+      MyObjects::fixedLabelWithString(level > 0 ? levelText(level) : "", {300, 70},
+                                      MyObjects::kFontFile, MyObjects::kFontSize, 0.8f, kRed);
   goodsBar->addChild(current, 0, index + kStockLabelOffset);
   addLabel(goodsBar, levelText(level + 1), {120, 45}, kBlack, kNextLevelTag);
   addCoinIcon(goodsBar, {160, 30}, kUpgradeCoinTag);
@@ -253,8 +251,8 @@ void GoodsListLayer::popupDescription(engine::Ref* sender) {
 
   const engine::Size window = engine::Director::getInstance()->getWinSize();
   engine::Ptr<engine::ColorLayer> popup = engine::ColorLayer::create({0, 0, 0, 220});
-  popup->addChild(MyObjects::spriteFromFile("ingame-pausebar.png",
-                                            GraphicUtils::relativePoint({240, 160}), ANCHOR_CENTER));
+  popup->addChild(MyObjects::spriteFromFile(
+      "ingame-pausebar.png", GraphicUtils::relativePoint({240, 160}), ANCHOR_CENTER));
   engine::Ptr<engine::Sprite> picture = MyObjects::spriteFromFile(
       goodsPicture(pictureNumber(goods)), GraphicUtils::relativePoint({80, 260}), ANCHOR_CENTER);
   picture->setScale(0.8f);
@@ -302,6 +300,7 @@ void GoodsListLayer::update(float dt) {
   (void)dt;
   if (UserOptions::bypassExpired()) return;
   if (engine::Node* passBar = bar(kPass))
-    if (auto* label = dynamic_cast<engine::TextLabel*>(passBar->getChildByTag(kPass + kStockLabelOffset)))
+    if (auto* label =
+            dynamic_cast<engine::TextLabel*>(passBar->getChildByTag(kPass + kStockLabelOffset)))
       label->setString(UserOptions::getBypassRemainTime());
 }

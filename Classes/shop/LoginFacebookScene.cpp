@@ -44,11 +44,10 @@ bool LoginFacebookScene::init() {
 
 // The host's view is placed in window pixels, stretched from the design rectangle.
 void LoginFacebookScene::addRankView() {
-  FBDelegate::createRankingLayer(static_cast<int>(GetPointbyAndroidX(15)),
-                                 static_cast<int>(GetPointbyAndroidY(60)),
-                                 static_cast<int>(GetPointbyAndroidX(300)),
-                                 static_cast<int>(GetPointbyAndroidY(200)),
-                                 FBDelegate::kLeaderboard);
+  FBDelegate::createRankingLayer(
+      static_cast<int>(GetPointbyAndroidX(15)), static_cast<int>(GetPointbyAndroidY(60)),
+      static_cast<int>(GetPointbyAndroidX(300)), static_cast<int>(GetPointbyAndroidY(200)),
+      FBDelegate::kLeaderboard);
 }
 
 void LoginFacebookScene::onEnter() {

@@ -48,7 +48,8 @@ void ShopListLayer::finishMenu() {
 }
 
 engine::Sprite* ShopListLayer::addBar(const engine::Vec2& position, int tag) {
-  engine::Ptr<engine::Sprite> bar = MyObjects::spriteFromFile("shop-bar.png", position, ANCHOR_CENTER);
+  engine::Ptr<engine::Sprite> bar =
+      MyObjects::spriteFromFile("shop-bar.png", position, ANCHOR_CENTER);
   content_->addChild(bar, 1, tag);
   return bar.get();
 }
@@ -69,8 +70,8 @@ engine::SpriteButton* ShopListLayer::addBuyButton(const engine::Vec2& position, 
                                                   int tag, engine::MenuCallback callback) {
   engine::Ptr<engine::SpriteButton> button = MyObjects::menuItemSpriteFromFile(
       "button1.png", "button1down.png", position, ANCHOR_CENTER, std::move(callback));
-  button->addChild(MyObjects::fixedLabelWithString(UserOptions::getLocalizationByKey("STR_PURCHASE"),
-                                                   kPurchaseTextPosition, kBlack));
+  button->addChild(MyObjects::fixedLabelWithString(
+      UserOptions::getLocalizationByKey("STR_PURCHASE"), kPurchaseTextPosition, kBlack));
   button->setScale(scale);
   menu_->addChild(button, 1, tag);
   return button.get();

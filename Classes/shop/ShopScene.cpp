@@ -24,8 +24,8 @@ engine::Ptr<engine::Scene> ShopScene::scene() {
 bool ShopScene::init() {
   setKeypadEnabled(true);
   ShopSceneParts::addBackground(this);
-  engine::Menu* menu = ShopSceneParts::addMenu(this, ShopSceneParts::kMenuZOrder,
-                                               GoodsListLayer::kSceneMenuTag);
+  engine::Menu* menu =
+      ShopSceneParts::addMenu(this, ShopSceneParts::kMenuZOrder, GoodsListLayer::kSceneMenuTag);
   letter_ = ShopSceneParts::addFacebookButton(menu, [this](engine::Ref* s) { goFacebook(s); });
   ShopSceneParts::addButton(menu, "shop-button1.png", "shop-button1down.png", {180, 86},
                             kBackButtonTag, [this](engine::Ref* s) { goBack(s); });
@@ -92,8 +92,8 @@ void ShopScene::goNext(engine::Ref* sender) {
 void ShopScene::start() { PageUtils::jumpPage(PAGE_GAME, UserOptions::getStage()); }
 
 bool ShopScene::hasEnoughGameCoin() {
-  return HeartPurchase::hasEnoughGameCoin(
-      this, {true, [this](engine::Ref* s) { buyHeart(s); }, [this](engine::Ref* s) { backClick(s); }});
+  return HeartPurchase::hasEnoughGameCoin(this, {true, [this](engine::Ref* s) { buyHeart(s); },
+                                                 [this](engine::Ref* s) { backClick(s); }});
 }
 
 void ShopScene::buyHeart(engine::Ref* sender) {

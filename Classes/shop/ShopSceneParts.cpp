@@ -25,9 +25,8 @@ engine::Ptr<engine::Scene> ShopSceneParts::sceneWith(engine::Layer* layer, int p
 
 void ShopSceneParts::addBackground(engine::Node* layer) {
   const engine::Size size = window();
-  layer->addChild(MyObjects::spriteFromFile("back.png", {size.width / 2, size.height / 2},
-                                            ANCHOR_CENTER),
-                  0);
+  layer->addChild(
+      MyObjects::spriteFromFile("back.png", {size.width / 2, size.height / 2}, ANCHOR_CENTER), 0);
 }
 
 engine::Menu* ShopSceneParts::addMenu(engine::Node* layer, int zOrder, int tag) {
@@ -77,8 +76,7 @@ void ShopSceneParts::scaleToWindow(engine::Node* layer) {
   layer->setScale(GameApp::FACTOR_X, GameApp::FACTOR);
 }
 
-engine::Node* ShopSceneParts::addFacebookButton(engine::Menu* menu,
-                                                engine::MenuCallback callback) {
+engine::Node* ShopSceneParts::addFacebookButton(engine::Menu* menu, engine::MenuCallback callback) {
   engine::SpriteButton* button = addButton(menu, "shop-facebook.png", "shop-facebookdown.png",
                                            {-204, 135}, 0, std::move(callback));
   engine::Ptr<engine::Sprite> badge =

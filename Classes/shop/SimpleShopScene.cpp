@@ -17,12 +17,12 @@ engine::Ptr<engine::Scene> SimpleShopScene::scene() {
 bool SimpleShopScene::init() {
   setKeypadEnabled(true);
   ShopSceneParts::addBackground(this);
-  engine::Menu* menu = ShopSceneParts::addMenu(this, ShopSceneParts::kMenuZOrder,
-                                               GoodsListLayer::kSceneMenuTag);
-  menu->addChild(MyObjects::menuItemSpriteFromFrame("BackButton.png", "Button_Press.png",
-                                                    {-210, 136}, ANCHOR_CENTER,
-                                                    &SimpleShopScene::backClick, this),
-                 0, kBackButtonTag);
+  engine::Menu* menu =
+      ShopSceneParts::addMenu(this, ShopSceneParts::kMenuZOrder, GoodsListLayer::kSceneMenuTag);
+  menu->addChild(
+      MyObjects::menuItemSpriteFromFrame("BackButton.png", "Button_Press.png", {-210, 136},
+                                         ANCHOR_CENTER, &SimpleShopScene::backClick, this),
+      0, kBackButtonTag);
   // The heart counter's plus button would open this very shop: it has none here.
   ShopSceneParts::addWidgets(this, false, GoodsListLayer::kGameCoinTag);
   ShopSceneParts::addGoodsList(this, GetPointbyAndroidX(80));

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ShopFixture.h"
-#include "engine/scene/TextLabel.h"
 #include "engine/resources/Texture.h"
+#include "engine/scene/TextLabel.h"
 #include "shop/GameCoin.h"
 #include "shop/GoldBar.h"
 #include "shop/GoodsListLayer.h"
@@ -51,10 +51,10 @@ TEST_F(GoodsList, ABuyButtonTakesThePriceOrOpensTheCoinShop) {
     int gained;  // of the goods bought (hearts for index 0)
     bool coinShop;
   } cases[] = {
-      {100, 399, 399, 0, true},  {100, 400, 0, 10, false},  // ten hearts for 400
-      {0, 50, 0, 1, false},      {0, 49, 49, 0, true},      // one heart for 50
-      {1, 100, 0, 1, false},     {101, 800, 0, 10, false},  {102, 1699, 1699, 0, true},
-      {2, 200, 0, 1, false},     {3, 100, 0, 1, false},     {103, 800, 0, 10, false},
+      {100, 399, 399, 0, true}, {100, 400, 0, 10, false},  // ten hearts for 400
+      {0, 50, 0, 1, false},     {0, 49, 49, 0, true},      // one heart for 50
+      {1, 100, 0, 1, false},    {101, 800, 0, 10, false}, {102, 1699, 1699, 0, true},
+      {2, 200, 0, 1, false},    {3, 100, 0, 1, false},    {103, 800, 0, 10, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("tag " + std::to_string(c.tag) + " with " + std::to_string(c.gold) + " gold");
@@ -175,8 +175,8 @@ TEST_F(GoodsList, ThePopupHoldsTheScreenBeneathStill) {
   auto tryEverything = [&] {
     harness_.tap(centreOf(button(G::kHearts)));  // a buy button of the list
     const float before = list()->getContentOffset().y;
-    harness_.drag(centreOf(bar(G::kHearts)) + engine::Vec2(0, 0), centreOf(bar(G::kHearts)) +
-                                                                     engine::Vec2(0, 60));
+    harness_.drag(centreOf(bar(G::kHearts)) + engine::Vec2(0, 0),
+                  centreOf(bar(G::kHearts)) + engine::Vec2(0, 60));
     harness_.step(1.0f / 60, 30);
     const bool scrolled = list()->getContentOffset().y != before;
     auto* menu = find({G::kSceneMenuTag});
