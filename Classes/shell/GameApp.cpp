@@ -8,6 +8,7 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "record/UserOptions.h"
+#include "shell/PageTable.h"
 #include "shell/PageUtils.h"
 #include "shell/SoundUtils.h"
 
@@ -27,9 +28,10 @@ bool GameApp::applicationDidFinishLaunching() {
   engine::Texture* ui = engine::TextureCache::getInstance()->addImage("UISheet.png");
   engine::FrameCache::getInstance()->addSpriteFramesWithFile("UISheet.plist", ui);
 
+  PageTable::installPages();
   engine::Ptr<engine::Scene> first = PageUtils::buildPage(PAGE_MAIN);
   if (!first) first = engine::Scene::create();  // the menu has not been built into this game
-  director->runWithScene(first.get());
+  director->runWithScene(first);
   return true;
 }
 

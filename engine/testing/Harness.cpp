@@ -73,7 +73,7 @@ void Harness::resetWorld() {
   Files::getInstance()->resetToDefaults();
 }
 
-void Harness::run(Scene* scene) { Director::getInstance()->runWithScene(scene); }
+void Harness::run(Ptr<Scene> scene) { Director::getInstance()->runWithScene(std::move(scene)); }
 
 void Harness::step(float dt, int frames) {
   for (int i = 0; i < frames; ++i) Director::getInstance()->stepFrame(dt);

@@ -1,0 +1,169 @@
+// The main menu's boards: the help pages, the invitation dialog, the quit confirmation the host
+// shows, and the back key that closes them in that order.
+#include <cstdio>
+
+#include "engine/resources/FrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Menu.h"
+#include "host/FBDelegate.h"
+#include "host/HostCalls.h"
+#include "menus/MainLayer.h"
+#include "menus/MenuCommon.h"
+#include "record/UserOptions.h"
+#include "shell/GraphicUtils.h"
+#include "shell/MyAnchor.h"
+#include "shell/MyObjects.h"
+#include "shell/SoundUtils.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kHelpPicture = "HelpSheet.png";
+constexpr const char* kHelpFrames = "HelpSheet.plist";
+constexpr float kInviteLabelSize = 12.0f;
+
+// One invitation button: the shared pictures with the service's name on them in black.
+engine::Ptr<engine::SpriteButton> inviteButton(const std::string& text, const Vec2& position,
+                                               engine::MenuCallback callback) {
+  auto button = MyObjects::menuItemSpriteFromFile("button2.png", "button2down.png", position,
+                                                  ANCHOR_CENTER, std::move(callback));
+  auto label = MyObjects::fixedLabelWithString(text, Vec2(73, 23), engine::Color3B(0, 0, 0));
+  label->setFontSize(kInviteLabelSize);
+  button->addChild(label.get(), 1);
+  return button;
+}
+
+}  // namespace
+
+void MainLayer::menuHelpClick(engine::Ref* sender) {
+  (void)sender;
+  if (helpShown()) return;
+  boardOpen_ = true;
+  SoundUtils::playEffect(menus::kClickSound);
+  menus::loadSheet(kHelpPicture, kHelpFrames);
+
+  const engine::Size win = menus::winSize();
+  const Vec2 centre(win.width / 2, win.height / 2);
+  auto backdrop = menus::modalBackdrop(engine::Color4B(0, 0, 0, 128));
+  backdrop->addChild(MyObjects::spriteFromFrame("HelpBoard.png", centre, ANCHOR_CENTER));
+  auto helpMenu = engine::Menu::create();
+  helpMenu->setPosition(centre);
+  menus::raiseAboveBackdrop(helpMenu.get());
+  helpMenu->addChild(MyObjects::menuItemSpriteFromFrame("ContinueButton.png", "Button_Press.png",
+                                                        Vec2(125, -80), ANCHOR_CENTER,
+                                                        &MainLayer::showNextHelp, this));
+
+  helpPage_ = 0;
+  addChild(backdrop.get(), 100, kTagHelpBackdrop);
+  addChild(helpMenu.get(), 101, kTagHelpMenu);
+  showNextHelp(nullptr);
+}
+
+void MainLayer::showNextHelp(engine::Ref* sender) {
+  (void)sender;
+  SoundUtils::playEffect(menus::kClickSound);
+  engine::Node* backdrop = getChildByTag(kTagHelpBackdrop);
+  if (!backdrop) return;
+  if (helpPage_ < kHelpPageCount) {
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "Help%d.png", helpPage_);
+    const engine::Size win = menus::winSize();
+    auto page =
+        MyObjects::spriteFromFrame(frame, Vec2(win.width / 2, win.height / 2), ANCHOR_CENTER);
+    backdrop->removeChildByTag(kTagHelpPage);
+    backdrop->addChild(page.get(), 0, kTagHelpPage);
+    ++helpPage_;
+    return;
+  }
+  removeChildByTag(kTagHelpBackdrop);
+  removeChildByTag(kTagHelpMenu);
+  menus::unloadSheet(kHelpPicture, kHelpFrames);
+  boardOpen_ = false;
+}
+
+void MainLayer::closeHelp() {
+  removeChildByTag(kTagHelpMenu);
+  if (engine::Node* backdrop = getChildByTag(kTagHelpBackdrop)) {
+    backdrop->removeChildByTag(kTagHelpPage);
+    removeChild(backdrop);
+  }
+  boardOpen_ = false;
+}
+
+void MainLayer::menuInviteClick(engine::Ref* sender) {
+  (void)sender;
+  if (boardOpen_) return;
+  SoundUtils::playEffect(menus::kClickSound);
+  boardOpen_ = true;
+  showInviteConfirm();
+}
+
+void MainLayer::showInviteConfirm() {
+  const engine::Size win = menus::winSize();
+  const Vec2 centre(win.width / 2, win.height / 2);
+  auto inviteMenu = engine::Menu::create();
+  inviteMenu->setPosition(centre);
+  menus::raiseAboveBackdrop(inviteMenu.get());
+
+  auto backdrop = menus::modalBackdrop(engine::Color4B(0, 0, 0, 220));
+  backdrop->addChild(MyObjects::spriteFromFile(
+      "ingame-pausebar.png", GraphicUtils::relativePoint(Vec2(240, 160)), ANCHOR_CENTER));
+  backdrop->addChild(
+      MyObjects::spriteFromFile(UserOptions::getLocalizationByKey("INVITE_ICO"),
+                                Vec2(win.width / 2 - 5, win.height / 2 + 40), ANCHOR_CENTER),
+      100);
+
+  inviteMenu->addChild(
+      MyObjects::menuItemSpriteFromFrame("ButtonNo.png", "Button_Press.png", Vec2(140, 70),
+                                         ANCHOR_CENTER, &MainLayer::hideInviteConfirm, this),
+      0);
+  inviteMenu->addChild(inviteButton(UserOptions::getLocalizationByKey("FB_INVITE"), Vec2(-80, -30),
+                                    [this](engine::Ref* s) { inviteByFacebook(s); }),
+                       0);
+  inviteMenu->addChild(inviteButton(UserOptions::getLocalizationByKey("KK_INVITE"), Vec2(70, -30),
+                                    [this](engine::Ref* s) { inviteByKakao(s); }),
+                       0);
+
+  addChild(backdrop.get(), 100, kTagInviteBackdrop);
+  addChild(inviteMenu.get(), 101, kTagInviteMenu);
+}
+
+void MainLayer::hideInviteConfirm(engine::Ref* sender) {
+  (void)sender;
+  removeChildByTag(kTagInviteBackdrop);
+  removeChildByTag(kTagInviteMenu);
+  boardOpen_ = false;
+}
+
+void MainLayer::inviteByFacebook(engine::Ref* sender) {
+  (void)sender;
+  FBDelegate::inviteFriends();
+}
+
+void MainLayer::inviteByKakao(engine::Ref* sender) {
+  (void)sender;
+  HostCalls::callVoid(HostCalls::kSendInviteOnKakao);
+}
+
+void MainLayer::menuQuitClick(engine::Ref* sender) {
+  (void)sender;
+  showQuitConfirm();
+}
+
+void MainLayer::showQuitConfirm() {
+  if (helpShown()) return;
+  SoundUtils::playEffect(menus::kClickSound);
+  HostCalls::callVoid(HostCalls::kOnConfirm, {0});
+}
+
+void MainLayer::keyBackClicked() {
+  if (helpShown()) {
+    closeHelp();
+  } else if (getChildByTag(kTagInviteBackdrop)) {
+    hideInviteConfirm(nullptr);
+  } else {
+    showQuitConfirm();
+  }
+}

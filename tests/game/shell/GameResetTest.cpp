@@ -1,0 +1,39 @@
+// The game reset leaves what a freshly launched process has, whatever the last test left behind.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "host/PayResult.h"
+#include "shell/GameReset.h"
+#include "shell/PageUtils.h"
+#include "shell/ParseUtils.h"
+#include "shell/ScreenMetrics.h"
+#include "shell/SoundUtils.h"
+
+namespace {
+
+std::time_t fixedClock() { return 1234; }
+
+TEST(GameReset, EveryGameWideValueIsFreshAgain) {
+  engine::Harness harness;
+  GameReset::resetAll();
+  const int firstRandom = static_cast<int>(ParseUtils::getRandom());
+  PageUtils::jumpPage(PAGE_GAME);
+  PageUtils::registerPage(PAGE_TROPHY, [] { return engine::Scene::create(); });
+  SoundUtils::playBackgroundMusic("bgm/main.mp3");
+  ScreenMetrics::compute({800, 480});
+  PayResult::startPurchase(2);
+  ParseUtils::setClock(&fixedClock);
+
+  GameReset::resetAll();
+
+  EXPECT_TRUE(PageUtils::pageStack().empty());
+  EXPECT_EQ(PageUtils::buildPage(PAGE_TROPHY), nullptr) << "only the page table's pages";
+  EXPECT_EQ(SoundUtils::currentMusic(), "");
+  EXPECT_EQ(ScreenMetrics::FACTOR, 1.0f);
+  EXPECT_EQ(PayResult::pendingPurchase(), PayResult::kNoPurchase);
+  EXPECT_NE(ParseUtils::now(), 1234);
+  EXPECT_EQ(static_cast<int>(ParseUtils::getRandom()), firstRandom);
+}
+
+}  // namespace
