@@ -12,10 +12,10 @@
 
 #include "engine/base/Ptr.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 class Ref;
-class Scene;
 class Sprite;
 class ToggleButton;
 class Menu;

@@ -4,8 +4,8 @@
 
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Popup.h"
 #include "host/FBDelegate.h"
 #include "host/HostCalls.h"
 #include "menus/MainLayer.h"
@@ -46,18 +46,19 @@ void MainLayer::menuHelpClick(engine::Ref* sender) {
 
   const engine::Size win = menus::winSize();
   const Vec2 centre(win.width / 2, win.height / 2);
-  auto backdrop = menus::modalBackdrop(engine::Color4B(0, 0, 0, 128));
+  // The help is modal: its backdrop takes every touch and its own menu holds the continue button.
+  auto backdrop = engine::Popup::create(engine::Color4B(0, 0, 0, 128));
   backdrop->addChild(MyObjects::spriteFromFrame("HelpBoard.png", centre, ANCHOR_CENTER));
-  auto helpMenu = engine::Menu::create();
+  backdrop->setOnBack([this] { closeHelp(); });
+  engine::Menu* helpMenu = backdrop->getMenu();
   helpMenu->setPosition(centre);
-  menus::raiseAboveBackdrop(helpMenu.get());
+  helpMenu->setTag(kTagHelpMenu);
   helpMenu->addChild(MyObjects::menuItemSpriteFromFrame("ContinueButton.png", "Button_Press.png",
                                                         Vec2(125, -80), ANCHOR_CENTER,
                                                         &MainLayer::showNextHelp, this));
 
   helpPage_ = 0;
-  addChild(backdrop.get(), 100, kTagHelpBackdrop);
-  addChild(helpMenu.get(), 101, kTagHelpMenu);
+  addChild(backdrop, 100, kTagHelpBackdrop);
   showNextHelp(nullptr);
 }
 
@@ -73,18 +74,16 @@ void MainLayer::showNextHelp(engine::Ref* sender) {
     auto page =
         MyObjects::spriteFromFrame(frame, Vec2(win.width / 2, win.height / 2), ANCHOR_CENTER);
     backdrop->removeChildByTag(kTagHelpPage);
-    backdrop->addChild(page.get(), 0, kTagHelpPage);
+    backdrop->addChild(page, 0, kTagHelpPage);
     ++helpPage_;
     return;
   }
-  removeChildByTag(kTagHelpBackdrop);
-  removeChildByTag(kTagHelpMenu);
+  removeChild(backdrop);  // its menu goes with it
   menus::unloadSheet(kHelpPicture, kHelpFrames);
   boardOpen_ = false;
 }
 
 void MainLayer::closeHelp() {
-  removeChildByTag(kTagHelpMenu);
   if (engine::Node* backdrop = getChildByTag(kTagHelpBackdrop)) {
     backdrop->removeChildByTag(kTagHelpPage);
     removeChild(backdrop);
@@ -103,18 +102,19 @@ void MainLayer::menuInviteClick(engine::Ref* sender) {
 void MainLayer::showInviteConfirm() {
   const engine::Size win = menus::winSize();
   const Vec2 centre(win.width / 2, win.height / 2);
-  auto inviteMenu = engine::Menu::create();
-  inviteMenu->setPosition(centre);
-  menus::raiseAboveBackdrop(inviteMenu.get());
 
-  auto backdrop = menus::modalBackdrop(engine::Color4B(0, 0, 0, 220));
+  auto backdrop = engine::Popup::create(engine::Color4B(0, 0, 0, 220));
   backdrop->addChild(MyObjects::spriteFromFile(
       "ingame-pausebar.png", GraphicUtils::relativePoint(Vec2(240, 160)), ANCHOR_CENTER));
   backdrop->addChild(
       MyObjects::spriteFromFile(UserOptions::getLocalizationByKey("INVITE_ICO"),
                                 Vec2(win.width / 2 - 5, win.height / 2 + 40), ANCHOR_CENTER),
       100);
+  backdrop->setOnBack([this] { hideInviteConfirm(nullptr); });
 
+  engine::Menu* inviteMenu = backdrop->getMenu();
+  inviteMenu->setPosition(centre);
+  inviteMenu->setTag(kTagInviteMenu);
   inviteMenu->addChild(
       MyObjects::menuItemSpriteFromFrame("ButtonNo.png", "Button_Press.png", Vec2(140, 70),
                                          ANCHOR_CENTER, &MainLayer::hideInviteConfirm, this),
@@ -126,14 +126,12 @@ void MainLayer::showInviteConfirm() {
                                     [this](engine::Ref* s) { inviteByKakao(s); }),
                        0);
 
-  addChild(backdrop.get(), 100, kTagInviteBackdrop);
-  addChild(inviteMenu.get(), 101, kTagInviteMenu);
+  addChild(backdrop, 100, kTagInviteBackdrop);
 }
 
 void MainLayer::hideInviteConfirm(engine::Ref* sender) {
   (void)sender;
-  removeChildByTag(kTagInviteBackdrop);
-  removeChildByTag(kTagInviteMenu);
+  removeChildByTag(kTagInviteBackdrop);  // its menu goes with it
   boardOpen_ = false;
 }
 
@@ -158,6 +156,7 @@ void MainLayer::showQuitConfirm() {
   HostCalls::callVoid(HostCalls::kOnConfirm, {0});
 }
 
+// An open board takes the back key itself (see its back action); the menu gets it otherwise.
 void MainLayer::keyBackClicked() {
   if (helpShown()) {
     closeHelp();

@@ -2,35 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/TouchDispatcher.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/scene/ColorLayer.h"
-#include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
 #include "shell/ScreenMetrics.h"
 
 namespace menus {
-namespace {
-
-constexpr int kBackdropPriority = engine::TouchDispatcher::kMenuPriority - 1;
-constexpr int kBoardMenuPriority = engine::TouchDispatcher::kMenuPriority - 2;
-
-class ModalBackdrop : public engine::ColorLayer {
- public:
-  ModalBackdrop(const engine::Color4B& color, const engine::Size& size)
-      : engine::ColorLayer(color, size.width, size.height) {
-    setTouchPriority(kBackdropPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
-  }
-  bool onTouchBegan(engine::Touch* touch) override {
-    (void)touch;
-    return true;
-  }
-};
-
-}  // namespace
 
 engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 
@@ -54,14 +31,6 @@ engine::Texture* loadSheet(const std::string& picture, const std::string& frameL
 void unloadSheet(const std::string& picture, const std::string& frameList) {
   engine::FrameCache::getInstance()->removeSpriteFramesFromFile(frameList);
   engine::TextureCache::getInstance()->removeTextureForKey(picture);
-}
-
-engine::Ptr<engine::ColorLayer> modalBackdrop(const engine::Color4B& color) {
-  return engine::make<ModalBackdrop>(color, winSize());
-}
-
-void raiseAboveBackdrop(engine::Menu* boardMenu) {
-  boardMenu->setTouchPriority(kBoardMenuPriority);
 }
 
 }  // namespace menus

@@ -33,9 +33,4 @@ engine::Texture* loadSheet(const std::string& picture, const std::string& frameL
 // Takes the frames of the list and the picture out of their caches.
 void unloadSheet(const std::string& picture, const std::string& frameList);
 
-// A window-sized backdrop that takes every touch before the screen's menus do, so nothing under
-// an open board reacts; the board's own menu goes above it with raiseAboveBackdrop().
-engine::Ptr<engine::ColorLayer> modalBackdrop(const engine::Color4B& color);
-void raiseAboveBackdrop(engine::Menu* boardMenu);
-
 }  // namespace menus

@@ -6,10 +6,10 @@
 #include "engine/base/Ptr.h"
 #include "engine/resources/PropertyList.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 class Ref;
-class Scene;
 class Sprite;
 class Menu;
 }  // namespace engine

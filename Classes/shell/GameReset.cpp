@@ -2,6 +2,7 @@
 
 #include "host/FBDelegate.h"
 #include "host/PayResult.h"
+#include "menus/MainLayer.h"
 #include "record/UserOptions.h"
 #include "shell/PageTable.h"
 #include "shell/PageUtils.h"
@@ -30,4 +31,6 @@ void GameReset::resetAll() {
   ParseUtils::resetRandomForTests();
 
   // One line per class with process-wide state (a blank line between them keeps merges trivial).
+
+  MainLayer::resetForTests();
 }

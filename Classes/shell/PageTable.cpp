@@ -3,9 +3,9 @@
 #include "shell/PageUtils.h"
 
 // One include per screen, one slot each (a blank line between slots keeps merges trivial).
-// #include "menus/MainLayer.h"
+#include "menus/MainLayer.h"
 
-// #include "menus/LevelSelectLayer.h"
+#include "menus/LevelSelectLayer.h"
 
 // #include "gameplay/GameLayer.h"
 
@@ -17,13 +17,13 @@
 
 // #include "shop/CoinShopScene.h"
 
-// #include "menus/ThophyLayer.h"
+#include "menus/ThophyLayer.h"
 
 void PageTable::installPages() {
   // One line per page: uncomment a slot when its screen lands.
-  // PageUtils::registerPage(PAGE_MAIN, &MainLayer::scene);
+  PageUtils::registerPage(PAGE_MAIN, &MainLayer::scene);
 
-  // PageUtils::registerPage(PAGE_LEVEL_SELECT, &LevelSelectLayer::scene);
+  PageUtils::registerPage(PAGE_LEVEL_SELECT, &LevelSelectLayer::scene);
 
   // PageUtils::registerLevelPage(&GameLayer::scene);
 
@@ -35,5 +35,5 @@ void PageTable::installPages() {
 
   // PageUtils::registerPage(PAGE_COIN_SHOP, &CoinShopScene::scene);
 
-  // PageUtils::registerPage(PAGE_TROPHY, &ThophyLayer::scene);
+  PageUtils::registerPage(PAGE_TROPHY, &ThophyLayer::scene);
 }

@@ -27,6 +27,11 @@ class MainMenu : public menus_test::MenusTest {
   }
   MainLayer* menu() const { return screen<MainLayer>(); }
   void tap(engine::Vec2 offset) { tapDesign(menu(), offset); }
+  // A board's menu lives on its backdrop.
+  engine::Menu* boardMenu(int backdropTag, int menuTag) const {
+    engine::Node* backdrop = menu()->getChildByTag(backdropTag);
+    return backdrop ? dynamic_cast<engine::Menu*>(backdrop->getChildByTag(menuTag)) : nullptr;
+  }
   bool helpOpen() const { return menu()->getChildByTag(MainLayer::kTagHelpBackdrop) != nullptr; }
   bool inviteOpen() const {
     return menu()->getChildByTag(MainLayer::kTagInviteBackdrop) != nullptr;
@@ -122,7 +127,7 @@ TEST_F(MainMenu, HelpShowsNinePagesThenCloses) {
   showTitle();
   tap(kHelp);
   ASSERT_TRUE(helpOpen());
-  EXPECT_NE(menu()->getChildByTag(MainLayer::kTagHelpMenu), nullptr);
+  EXPECT_NE(boardMenu(MainLayer::kTagHelpBackdrop, MainLayer::kTagHelpMenu), nullptr);
   EXPECT_TRUE(MainLayer::isBoardOpen());
   EXPECT_EQ(helpPageFrame(), "Help0.png");
 
@@ -132,7 +137,7 @@ TEST_F(MainMenu, HelpShowsNinePagesThenCloses) {
   }
   tap(kContinue);
   EXPECT_FALSE(helpOpen());
-  EXPECT_EQ(menu()->getChildByTag(MainLayer::kTagHelpMenu), nullptr);
+  EXPECT_EQ(boardMenu(MainLayer::kTagHelpBackdrop, MainLayer::kTagHelpMenu), nullptr);
   EXPECT_FALSE(MainLayer::isBoardOpen());
   EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey("HelpSheet.png"), nullptr)
       << "paging to the end unloads the help sheet";
@@ -155,7 +160,7 @@ TEST_F(MainMenu, BackKeyClosesTheBoardsBeforeAskingToQuit) {
   ASSERT_TRUE(inviteOpen());
   harness_.pressBack();
   EXPECT_FALSE(inviteOpen());
-  EXPECT_EQ(menu()->getChildByTag(MainLayer::kTagInviteMenu), nullptr);
+  EXPECT_EQ(boardMenu(MainLayer::kTagInviteBackdrop, MainLayer::kTagInviteMenu), nullptr);
   EXPECT_FALSE(MainLayer::isBoardOpen());
   EXPECT_EQ(hostCalls("onConfirm"), 0u);
 
@@ -167,7 +172,7 @@ TEST_F(MainMenu, InvitationDialogSendsEitherInvitationAndStaysUntilClosed) {
   showTitle();
   tap(kInvite);
   ASSERT_TRUE(inviteOpen());
-  ASSERT_NE(menu()->getChildByTag(MainLayer::kTagInviteMenu), nullptr);
+  ASSERT_NE(boardMenu(MainLayer::kTagInviteBackdrop, MainLayer::kTagInviteMenu), nullptr);
   EXPECT_TRUE(MainLayer::isBoardOpen());
 
   tap(kInviteFacebook);
@@ -189,15 +194,16 @@ TEST_F(MainMenu, NothingUnderAnOpenBoardReacts) {
   setLoggedIn(true);
   struct Board {
     engine::Vec2 opener;
-    int menuTag;
+    int backdropTag, menuTag;
   };
   for (const Board& board :
-       {Board{kHelp, MainLayer::kTagHelpMenu}, Board{kInvite, MainLayer::kTagInviteMenu}}) {
+       {Board{kHelp, MainLayer::kTagHelpBackdrop, MainLayer::kTagHelpMenu},
+        Board{kInvite, MainLayer::kTagInviteBackdrop, MainLayer::kTagInviteMenu}}) {
     showTitle();
     tap(board.opener);
     ASSERT_TRUE(MainLayer::isBoardOpen());
-    auto* boardMenu = dynamic_cast<engine::Menu*>(menu()->getChildByTag(board.menuTag));
-    ASSERT_NE(boardMenu, nullptr);
+    engine::Menu* ownMenu = boardMenu(board.backdropTag, board.menuTag);
+    ASSERT_NE(ownMenu, nullptr);
     const bool music = UserOptions::getMusic(), sound = UserOptions::getSe();
     const size_t musicSwitchState = menu()->musicSwitch()->getSelectedIndex();
     const std::vector<int> stack = PageUtils::pageStack();
@@ -205,7 +211,7 @@ TEST_F(MainMenu, NothingUnderAnOpenBoardReacts) {
     for (const engine::Vec2& button : beneath) {
       SCOPED_TRACE(testing::Message() << "button at " << button.x << "," << button.y);
       const engine::Touch probe(0, windowPointOf(menu(), button));
-      if (boardMenu->itemForTouch(&probe)) continue;  // the board's own button is there
+      if (ownMenu->itemForTouch(&probe)) continue;  // the board's own button is there
       tap(button);
       EXPECT_EQ(PageUtils::pageStack(), stack);
       EXPECT_NE(menu(), nullptr);

@@ -1,8 +1,8 @@
-// A fresh game for the menu screens: a headless harness with the real assets, a new player
-// record on the harness's empty store, an empty page history, no splash played yet, the screen
-// metrics of the window, and the host's language and Facebook state under the test's control.
-// The menu pages are the real screens; every other page builds an empty scene tagged with its
-// page number, so a test sees where a button led.
+// A fresh game for the menu screens: a headless harness with the real assets, the game reset
+// (new record on the harness's empty store, empty page history, no splash played yet), the
+// screen metrics of the window, and the host's language and Facebook state under the test's
+// control. The menu pages are the real screens; the shop pages build an empty scene tagged with
+// their page number, so a test sees where a button led.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "menus/MainLayer.h"
 #include "menus/ThophyLayer.h"
 #include "record/UserOptions.h"
+#include "shell/GameReset.h"
 #include "shell/PageUtils.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/SoundUtils.h"
@@ -44,33 +45,17 @@ class MenusTest : public ::testing::Test {
   explicit MenusTest(engine::Size window = {480, 320}, bool pixels = false)
       : harness_(windowOf(window, pixels)) {
     ScreenMetrics::compute(window);
-    UserOptions::resetForTests();
-    PageUtils::resetForTests();
-    SoundUtils::resetForTests();
-    MainLayer::resetForTests();
-    FBDelegate::resetForTests();
-    for (int page = PAGE_MAIN; page <= PAGE_TROPHY; ++page) {
+    // The other screens are not under test here: each stands in as an empty scene.
+    for (int page : {PAGE_FACEBOOK_SHOP, PAGE_SHOP, PAGE_SIMPLE_SHOP, PAGE_COIN_SHOP}) {
       PageUtils::registerPage(page, [page] {
         auto scene = engine::Scene::create();
         scene->setTag(page);
         return scene;
       });
     }
-    PageUtils::registerPage(PAGE_MAIN, &MainLayer::scene);
-    PageUtils::registerPage(PAGE_LEVEL_SELECT, &LevelSelectLayer::scene);
-    PageUtils::registerPage(PAGE_TROPHY, &ThophyLayer::scene);
     engine::FrameCache::getInstance()->addSpriteFramesWithFile("UISheet.plist", "UISheet.png");
     setLanguage(0);
     setLoggedIn(false);
-  }
-  ~MenusTest() override {
-    for (int page = PAGE_MAIN; page <= PAGE_TROPHY; ++page) PageUtils::registerPage(page, nullptr);
-    UserOptions::resetForTests();
-    PageUtils::resetForTests();
-    SoundUtils::resetForTests();
-    MainLayer::resetForTests();
-    FBDelegate::resetForTests();
-    ScreenMetrics::resetToDefaults();
   }
 
   // 0 English, 1 Korean, as the host reports it.
@@ -149,6 +134,7 @@ class MenusTest : public ::testing::Test {
   }
 
   engine::Harness harness_;
+  GameReset reset_;
 };
 
 }  // namespace menus_test

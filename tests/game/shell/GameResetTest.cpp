@@ -19,7 +19,12 @@ TEST(GameReset, EveryGameWideValueIsFreshAgain) {
   GameReset::resetAll();
   const int firstRandom = static_cast<int>(ParseUtils::getRandom());
   PageUtils::jumpPage(PAGE_GAME);
-  PageUtils::registerPage(PAGE_TROPHY, [] { return engine::Scene::create(); });
+  constexpr int kStandIn = 4242;
+  PageUtils::registerPage(PAGE_TROPHY, [] {
+    auto scene = engine::Scene::create();
+    scene->setTag(kStandIn);
+    return scene;
+  });
   SoundUtils::playBackgroundMusic("bgm/main.mp3");
   ScreenMetrics::compute({800, 480});
   PayResult::startPurchase(2);
@@ -28,7 +33,8 @@ TEST(GameReset, EveryGameWideValueIsFreshAgain) {
   GameReset::resetAll();
 
   EXPECT_TRUE(PageUtils::pageStack().empty());
-  EXPECT_EQ(PageUtils::buildPage(PAGE_TROPHY), nullptr) << "only the page table's pages";
+  engine::Ptr<engine::Scene> trophy = PageUtils::buildPage(PAGE_TROPHY);
+  EXPECT_TRUE(!trophy || trophy->getTag() != kStandIn) << "only the page table's pages";
   EXPECT_EQ(SoundUtils::currentMusic(), "");
   EXPECT_EQ(ScreenMetrics::FACTOR, 1.0f);
   EXPECT_EQ(PayResult::pendingPurchase(), PayResult::kNoPurchase);
