@@ -5,8 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Popup.h"
 #include "record/UserOptions.h"
 #include "shell/GraphicUtils.h"
 #include "shell/MyAnchor.h"
@@ -250,7 +250,8 @@ void GoodsListLayer::popupDescription(engine::Ref* sender) {
   UserOptions::beginTrans();
 
   const engine::Size window = engine::Director::getInstance()->getWinSize();
-  engine::Ptr<engine::ColorLayer> popup = engine::ColorLayer::create({0, 0, 0, 220});
+  // Modal: while it is up nothing beneath it takes a touch or the back key.
+  engine::Ptr<engine::Popup> popup = engine::Popup::create({0, 0, 0, 220});
   popup->addChild(MyObjects::spriteFromFile(
       "ingame-pausebar.png", GraphicUtils::relativePoint({240, 160}), ANCHOR_CENTER));
   engine::Ptr<engine::Sprite> picture = MyObjects::spriteFromFile(
@@ -261,13 +262,15 @@ void GoodsListLayer::popupDescription(engine::Ref* sender) {
                                             GraphicUtils::relativePoint({240, 150}), ANCHOR_CENTER),
                   10);
 
-  engine::Ptr<engine::Menu> menu = engine::Menu::create();
+  engine::Menu* menu = popup->getMenu();
+  menu->setTag(kPopupMenuTag);
   menu->setPosition(engine::Vec2(window.width / 2, window.height / 2));
   menu->addChild(MyObjects::menuItemSpriteFromFrame("ButtonNo.png", "Button_Press.png", {160, 90},
                                                     ANCHOR_CENTER, &GoodsListLayer::hideDescription,
                                                     this));
+  // The phone's back key closes the description like its close button.
+  popup->setOnBack([this] { hideDescription(nullptr); });
   scene->addChild(popup, kPopupZOrder, kPopupTag);
-  popup->addChild(menu, 101, 1);
   setSceneActive(scene, false);
 }
 
@@ -275,7 +278,10 @@ void GoodsListLayer::hideDescription(engine::Ref* sender) {
   (void)sender;
   engine::Node* scene = getParent();
   if (!scene) return;
-  scene->removeChildByTag(kPopupTag, true);
+  if (auto* popup = dynamic_cast<engine::Popup*>(scene->getChildByTag(kPopupTag)))
+    popup->close();
+  else
+    scene->removeChildByTag(kPopupTag, true);
   setSceneActive(scene, true);
 }
 

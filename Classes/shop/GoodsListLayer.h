@@ -41,6 +41,7 @@ class GoodsListLayer : public ShopListLayer {
   static constexpr int kListTag = 1002;
   static constexpr int kPopupTag = 800;
   static constexpr int kPopupZOrder = 200;
+  static constexpr int kPopupMenuTag = 1;
 
   static constexpr int kPassDayPrice = 450;
   static constexpr int kPassWeekPrice = 1400;

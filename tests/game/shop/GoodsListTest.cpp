@@ -166,48 +166,49 @@ TEST_F(GoodsList, APictureOpensItsDescription) {
   EXPECT_EQ(countLog("missing picture"), 0);
 }
 
-// Everything beneath the popup is still until its close button is pressed.
+// Everything beneath the popup is still until its close button (or the back key) closes it:
+// the list's buttons and scrolling, the scene's buttons and both widgets' plus buttons.
 TEST_F(GoodsList, ThePopupHoldsTheScreenBeneathStill) {
-  setGold(1000);
-  press(G::kHearts + G::kPictureTagOffset);
-  ASSERT_NE(find({G::kPopupTag}), nullptr);
+  for (bool byBackKey : {false, true}) {
+    SCOPED_TRACE(byBackKey ? "closed by the back key" : "closed by its button");
+    open(PAGE_SHOP);
+    setGold(1000);
+    const int hearts = UserOptions::getGameCoins();
+    press(G::kHearts + G::kPictureTagOffset);
+    ASSERT_NE(find({G::kPopupTag}), nullptr);
 
-  auto tryEverything = [&] {
     harness_.tap(centreOf(button(G::kHearts)));  // a buy button of the list
     const float before = list()->getContentOffset().y;
-    harness_.drag(centreOf(bar(G::kHearts)) + engine::Vec2(0, 0),
-                  centreOf(bar(G::kHearts)) + engine::Vec2(0, 60));
+    harness_.drag(centreOf(bar(G::kHearts)), centreOf(bar(G::kHearts)) + engine::Vec2(0, 60));
     harness_.step(1.0f / 60, 30);
-    const bool scrolled = list()->getContentOffset().y != before;
-    auto* menu = find({G::kSceneMenuTag});
-    harness_.tap(centreOf(menu->getChildByTag(ShopScene::kNextButtonTag)));
+    EXPECT_EQ(list()->getContentOffset().y, before);
+    harness_.tap(centreOf(find({G::kSceneMenuTag})->getChildByTag(ShopScene::kNextButtonTag)));
     harness_.step();
-    return scrolled;
-  };
-  EXPECT_FALSE(tryEverything());
-  EXPECT_EQ(UserOptions::getGolds(), 1000);
-  EXPECT_EQ(UserOptions::getGameCoins(), 30);
-  EXPECT_EQ(runningPage(), PAGE_SHOP);
-  // The plus buttons of both widgets.
-  for (int widget : {G::kGoldBarTag, G::kGameCoinTag}) {
-    engine::Node* node = find({widget});
-    ASSERT_NE(node, nullptr);
-    auto* menu = widget == G::kGoldBarTag ? dynamic_cast<GoldBar*>(node)->buttonMenu()
-                                          : dynamic_cast<GameCoin*>(node)->buttonMenu();
-    ASSERT_FALSE(menu->getChildren().empty());
-    harness_.tap(centreOf(menu->getChildren().front().get()));
-    harness_.step();
-    EXPECT_EQ(runningPage(), PAGE_SHOP) << widget;
-  }
+    engine::Menu* plusButtons[] = {dynamic_cast<GoldBar*>(find({G::kGoldBarTag}))->buttonMenu(),
+                                   dynamic_cast<GameCoin*>(find({G::kGameCoinTag}))->buttonMenu()};
+    for (engine::Menu* plus : plusButtons) {
+      ASSERT_FALSE(plus->getChildren().empty());
+      tap(plus->getChildren().front().get());
+    }
+    EXPECT_EQ(UserOptions::getGolds(), 1000);
+    EXPECT_EQ(UserOptions::getGameCoins(), hearts);
+    EXPECT_EQ(runningPage(), PAGE_SHOP);
 
-  auto* close = dynamic_cast<engine::Menu*>(find({G::kPopupTag, 1}));
-  ASSERT_NE(close, nullptr);
-  tap(close->getChildren().front().get());
-  EXPECT_EQ(find({G::kPopupTag}), nullptr);
-  bringIntoView(G::kHearts);
-  tap(button(G::kHearts));
-  EXPECT_EQ(UserOptions::getGolds(), 950);  // the list sells again
-  EXPECT_EQ(UserOptions::getGameCoins(), 31);
+    if (byBackKey) {
+      harness_.pressBack();
+      harness_.step();
+    } else {
+      auto* close = dynamic_cast<engine::Menu*>(find({G::kPopupTag, G::kPopupMenuTag}));
+      ASSERT_NE(close, nullptr);
+      tap(close->getChildren().front().get());
+    }
+    EXPECT_EQ(find({G::kPopupTag}), nullptr);
+    EXPECT_EQ(runningPage(), PAGE_SHOP);  // the back key only closed the popup
+    bringIntoView(G::kHearts);
+    tap(button(G::kHearts));
+    EXPECT_EQ(UserOptions::getGolds(), 950);  // the list sells again
+    EXPECT_EQ(UserOptions::getGameCoins(), hearts + 1);
+  }
 }
 
 }  // namespace

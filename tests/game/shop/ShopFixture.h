@@ -1,8 +1,9 @@
-// A fresh game for the shop tests: a headless harness with the real assets, a new player record
-// on the harness's empty store, an empty page history, no purchase pending, a calendar clock the
-// test moves, and the shop pages registered. Pages that are not the shop's open a stand-in scene
-// tagged with the page number, and the level page one tagged PAGE_GAME that remembers its level,
-// so a test sees where a button led.
+// A fresh game for the shop tests: a headless harness with the real assets and the game-level
+// reset (a new player record on the harness's empty store, an empty page history, the launch's
+// page table, no purchase pending), the window's screen metrics and a calendar clock the test
+// moves. The pages the shop leads to but does not own open a stand-in scene tagged with the page
+// number, and the level page one tagged PAGE_GAME that remembers its level, so a test sees where
+// a button led.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "host/PayResult.h"
 #include "record/UserOptions.h"
 #include "shell/GameApp.h"
+#include "shell/GameReset.h"
 #include "shell/PageUtils.h"
 #include "shell/ParseUtils.h"
 #include "shell/SoundUtils.h"
@@ -58,26 +60,13 @@ class ShopTest : public ::testing::Test {
       : harness_(harnessOptions(window, pixels)) {
     gNow = 1'700'000'000;
     ParseUtils::setClock(&fakeNow);
-    UserOptions::resetForTests();
-    PageUtils::resetForTests();
-    SoundUtils::resetForTests();
-    PayResult::clearPendingPurchase();
     ScreenMetrics::compute(window);
     engine::FrameCache::getInstance()->addSpriteFramesWithFile("UISheet.plist");
     setLanguage(kEnglish);
     registerPages();
     engine::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
   }
-  ~ShopTest() override {
-    engine::setLogSink(nullptr);
-    for (int page = PAGE_MAIN; page <= PAGE_TROPHY; ++page) PageUtils::registerPage(page, nullptr);
-    PageUtils::registerLevelPage(nullptr);
-    UserOptions::resetForTests();
-    PageUtils::resetForTests();
-    PayResult::clearPendingPurchase();
-    ScreenMetrics::resetToDefaults();
-    ParseUtils::setClock(nullptr);
-  }
+  ~ShopTest() override { engine::setLogSink(nullptr); }
 
   void setLanguage(Language language) {
     harness_.host().registerMethod(HostCalls::kBrindoKast, HostCalls::kGetLocalization.name,
@@ -124,10 +113,12 @@ class ShopTest : public ::testing::Test {
   }
 
   engine::Harness harness_;
+  GameReset reset_;
   std::vector<std::string> logLines_;
   int openedLevel_ = -1;
 
  private:
+  // The shop's own pages come from the page table.
   void registerPages() {
     for (int page : {PAGE_MAIN, PAGE_LEVEL_SELECT, PAGE_TROPHY}) {
       PageUtils::registerPage(page, [page] {
@@ -142,10 +133,6 @@ class ShopTest : public ::testing::Test {
       scene->setTag(PAGE_GAME);
       return scene;
     });
-    PageUtils::registerPage(PAGE_SHOP, [] { return ShopScene::scene(); });
-    PageUtils::registerPage(PAGE_SIMPLE_SHOP, [] { return SimpleShopScene::scene(); });
-    PageUtils::registerPage(PAGE_FACEBOOK_SHOP, [] { return LoginFacebookScene::scene(); });
-    PageUtils::registerPage(PAGE_COIN_SHOP, [] { return CoinShopScene::scene(); });
   }
 };
 
