@@ -76,8 +76,8 @@ std::time_t readClockTime(const std::string& key, const std::string& text,
   if (text == "-1") return -1;
   std::time_t time = -1;
   if (ParseUtils::parseDateText(text, time)) return time;
-  engine::log("[UserOptions::loadOptions] \"%s\" holds \"%s\", not a date text; ignored",
-              key.c_str(), quotedPrefix(text).c_str());
+  engine::logWarning("UserOptions", "\"%s\" holds \"%s\", not a date text; ignored", key.c_str(),
+                     quotedPrefix(text).c_str());
   return whenUnreadable;
 }
 
@@ -273,8 +273,8 @@ void UserOptions::applyHostCopy(const std::string& copy, bool firstRun) {
     if (!piece.empty()) pieces.emplace_back(piece);
   }
   auto skip = [](const char* what, std::string_view piece) {
-    engine::log("[UserOptions::applyHostCopy] %s piece \"%s\" is unreadable; skipped", what,
-                quotedPrefix(piece).c_str());
+    engine::logWarning("UserOptions", "%s piece \"%s\" is unreadable; skipped", what,
+                       quotedPrefix(piece).c_str());
   };
 
   int value = 0;

@@ -106,7 +106,7 @@ void UserOptions::getLevel(int level, tUserLevel& record) {
 
 bool UserOptions::saveLevel(int level, int suns, bool perfect, int hearts) {
   if (level < 0 || level >= kLevelCount) {
-    engine::log("[UserOptions::saveLevel] level %d is not a level; nothing stored", level);
+    engine::logWarning("UserOptions", "level %d is not a level; nothing stored", level);
     return false;
   }
   // The level text, the next level opened, the trophies and the copy are one save.

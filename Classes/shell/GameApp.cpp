@@ -36,13 +36,13 @@ bool GameApp::applicationDidFinishLaunching() {
 }
 
 void GameApp::applicationDidEnterBackground() {
-  engine::log("[GameApp::applicationDidEnterBackground]");
+  engine::logDebug("GameApp", "entered background");
   engine::Director::getInstance()->pause();
   engine::Audio::getInstance()->pauseBackgroundMusic();
 }
 
 void GameApp::applicationWillEnterForeground() {
-  engine::log("[GameApp::applicationWillEnterForeground]");
+  engine::logDebug("GameApp", "will enter foreground");
   engine::Director::getInstance()->resume();
   // The device language may have changed while we were away; the host resumes the music itself.
   UserOptions::setLocalizationData();

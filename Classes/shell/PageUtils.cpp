@@ -40,7 +40,7 @@ void PageUtils::registerLevelPage(LevelSceneFactory factory) {
 engine::Ptr<engine::Scene> PageUtils::buildPage(int page) {
   auto it = factories().find(page);
   if (it == factories().end() || !it->second) {
-    engine::log("[PageUtils::jumpPage] page %d has no screen yet; staying where we are", page);
+    engine::logWarning("PageUtils", "page %d has no screen yet; staying where we are", page);
     return nullptr;
   }
   return it->second();
@@ -57,8 +57,7 @@ void PageUtils::jumpPage(int page) {
 void PageUtils::jumpPage(int page, int level) {
   if (page != PAGE_GAME) return;
   if (!levelFactory()) {
-    engine::log("[PageUtils::jumpPage] the level scene is not available; level %d not opened",
-                level);
+    engine::logWarning("PageUtils", "the level scene is not available; level %d not opened", level);
     return;
   }
   replaceWith(levelFactory()(level));

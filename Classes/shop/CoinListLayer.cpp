@@ -24,7 +24,7 @@ bool CoinListLayer::init() {
                                                                   : 100);
   if (!initList(engine::Size(window.width, window.height * 0.9f), window.width,
                 GetPointbyAndroidX(100), topBarY, PayResult::kPackCount)) {
-    engine::log("[CoinListLayer::init] the scroll view could not be set up");
+    engine::logError("CoinListLayer", "the scroll view could not be set up");
     return false;
   }
   addItems();

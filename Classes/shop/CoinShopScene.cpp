@@ -30,7 +30,7 @@ bool CoinShopScene::init() {
         engine::Vec2(GetPointbyAndroidX(150), GraphicUtils::relativePoint({160, 10}).y));
     addChild(list, kListZOrder);
   } else {
-    engine::log("[CoinShopScene::init] no coin list on this screen");
+    engine::logError("CoinShopScene", "no coin list on this screen");
   }
   ShopSceneParts::scaleToWindow(this);
   return true;

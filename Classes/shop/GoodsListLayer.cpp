@@ -48,8 +48,9 @@ std::string fillNumberPlaceholder(const std::string& format, int number) {
   const std::string placeholder = "%d";
   const size_t at = format.find(placeholder);
   if (at == std::string::npos) {
-    engine::log("[GoodsListLayer] description name \"%s\" has no number placeholder; used as it is",
-                format.c_str());
+    engine::logWarning("GoodsListLayer",
+                       "description name \"%s\" has no number placeholder; used as it is",
+                       format.c_str());
     return format;
   }
   return format.substr(0, at) + ParseUtils::parseStringString(number) +
@@ -76,7 +77,7 @@ bool GoodsListLayer::init() {
   const int barCount = 1 + kGoodsCount;  // the pass and the six goods
   if (!initList(engine::Size(2 * window.width, window.height * 0.66f), window.width,
                 GetPointbyAndroidX(165), topBarY, barCount)) {
-    engine::log("[GoodsListLayer::init] the scroll view could not be set up");
+    engine::logError("GoodsListLayer", "the scroll view could not be set up");
     return false;
   }
   addItems();
@@ -184,7 +185,7 @@ void GoodsListLayer::purchaseItem(engine::Ref* sender) {
   const int index = pack ? tag - kPackTagOffset : tag;
   const int price = priceOf(index, pack);
   if (price <= 0) {
-    engine::log("[GoodsListLayer::purchaseItem] nothing is sold under tag %d", tag);
+    engine::logWarning("GoodsListLayer", "nothing is sold under tag %d", tag);
     return;
   }
   if (UserOptions::getGolds() < price) {

@@ -60,7 +60,7 @@ void ShopSceneParts::addWidgets(engine::Node* layer, bool heartCounterWithButton
 void ShopSceneParts::addGoodsList(engine::Node* layer, float x) {
   engine::Ptr<GoodsListLayer> list = GoodsListLayer::create();
   if (!list) {
-    engine::log("[ShopSceneParts::addGoodsList] no goods list on this screen");
+    engine::logError("ShopScene", "no goods list on this screen");
     return;
   }
   list->setPosition(engine::Vec2(x, GraphicUtils::relativePoint({160, 50}).y));

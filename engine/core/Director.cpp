@@ -35,7 +35,7 @@ Director::Director()
 void Director::runWithScene(Ptr<Scene> scene) {
   if (!scene) return;
   if (running_ || hasNext_) {
-    log("[Director::runWithScene] a scene is already running; replacing it");
+    logWarning("Director", "a scene is already running; replacing it");
     replaceScene(scene);
     return;
   }

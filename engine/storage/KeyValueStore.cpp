@@ -127,22 +127,24 @@ struct KeyValueStore::Impl {
     if (problem == StoreFile::Problem::NotAStore) {
       const std::string aside = moveAside(path);
       if (aside.empty()) {
-        log("[KeyValueStore::open] %s: %s, and it cannot be moved aside; this run keeps its "
-            "values in memory only",
-            path.c_str(), why.c_str());
+        logWarning("KeyValueStore",
+                   "%s: %s, and it cannot be moved aside; this run keeps its "
+                   "values in memory only",
+                   path.c_str(), why.c_str());
         mode = Mode::MemoryOnly;
         return;
       }
       std::string retryWhy;
       file = StoreFile::open(path, problem, retryWhy);
       if (file) {
-        log("[KeyValueStore::open] %s: %s; moved aside to %s, starting a fresh store", path.c_str(),
-            why.c_str(), aside.c_str());
+        logWarning("KeyValueStore", "%s: %s; moved aside to %s, starting a fresh store",
+                   path.c_str(), why.c_str(), aside.c_str());
         return;
       }
-      log("[KeyValueStore::open] %s: %s; moved aside to %s, but a fresh store cannot be made "
-          "(%s); this run keeps its values in memory only",
-          path.c_str(), why.c_str(), aside.c_str(), retryWhy.c_str());
+      logWarning("KeyValueStore",
+                 "%s: %s; moved aside to %s, but a fresh store cannot be made "
+                 "(%s); this run keeps its values in memory only",
+                 path.c_str(), why.c_str(), aside.c_str(), retryWhy.c_str());
       mode = Mode::MemoryOnly;
       return;
     }
@@ -150,18 +152,20 @@ struct KeyValueStore::Impl {
     if (problem == StoreFile::Problem::CannotWrite) {
       std::string readWhy;
       if (StoreFile::readAll(path, snapshot, readWhy)) {
-        log("[KeyValueStore::open] %s cannot be written (%s); it is read, and this run's "
-            "changes are kept in memory only",
-            path.c_str(), why.c_str());
+        logWarning("KeyValueStore",
+                   "%s cannot be written (%s); it is read, and this run's "
+                   "changes are kept in memory only",
+                   path.c_str(), why.c_str());
         mode = Mode::ReadOnly;
         return;
       }
       why += "; reading it failed too: " + readWhy;
     }
     // Locked past the timeout, or not readable at all: the file is left exactly as it is.
-    log("[KeyValueStore::open] %s: %s; the file is left alone and this run keeps its values "
-        "in memory only",
-        path.c_str(), why.c_str());
+    logWarning("KeyValueStore",
+               "%s: %s; the file is left alone and this run keeps its values "
+               "in memory only",
+               path.c_str(), why.c_str());
     mode = Mode::MemoryOnly;
   }
 
@@ -175,8 +179,8 @@ struct KeyValueStore::Impl {
     auto value = file->read(key, problem);
     if (problem != StoreFile::Problem::None && !readTroubleReported) {
       readTroubleReported = true;
-      log("[KeyValueStore::get] %s: cannot read \"%s\"; its default is used", path.c_str(),
-          key.c_str());
+      logWarning("KeyValueStore", "%s: cannot read \"%s\"; its default is used", path.c_str(),
+                 key.c_str());
     }
     return value;
   }
@@ -188,8 +192,8 @@ struct KeyValueStore::Impl {
     if (problem == StoreFile::Problem::None) {
       pending.clear();
       if (trouble != StoreFile::Problem::None) {
-        log("[KeyValueStore::flush] %s: saving works again; the changes kept in memory are saved",
-            path.c_str());
+        logWarning("KeyValueStore", "%s: saving works again; the changes kept in memory are saved",
+                   path.c_str());
       }
       trouble = StoreFile::Problem::None;
       return;
@@ -201,9 +205,10 @@ struct KeyValueStore::Impl {
                                 ? "another process holds the store"
                                 : "the store cannot be written (full disk, read-only or I/O "
                                   "error)";
-      log("[KeyValueStore::flush] %s: %s (%s); the last whole save is kept and the changes "
-          "wait in memory for the next save",
-          path.c_str(), meaning, why.c_str());
+      logWarning("KeyValueStore",
+                 "%s: %s (%s); the last whole save is kept and the changes "
+                 "wait in memory for the next save",
+                 path.c_str(), meaning, why.c_str());
     }
     trouble = problem;
   }
@@ -255,7 +260,7 @@ void KeyValueStore::beginTransaction() { ++impl_->transactionDepth; }
 
 void KeyValueStore::endTransaction() {
   if (impl_->transactionDepth == 0) {
-    log("[KeyValueStore::endTransaction] %s: no transaction is open", impl_->path.c_str());
+    logWarning("KeyValueStore", "%s: no transaction is open", impl_->path.c_str());
     return;
   }
   if (--impl_->transactionDepth == 0) impl_->save();

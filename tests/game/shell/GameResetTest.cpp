@@ -17,7 +17,8 @@ std::time_t fixedClock() { return 1234; }
 TEST(GameReset, EveryGameWideValueIsFreshAgain) {
   engine::Harness harness;
   GameReset::resetAll();
-  const int firstRandom = static_cast<int>(ParseUtils::getRandom());
+  ParseUtils::setClock(&fixedClock);  // the generator seeds itself from the clock
+  const uint32_t firstRandom = ParseUtils::getRandom();
   PageUtils::jumpPage(PAGE_GAME);
   constexpr int kStandIn = 4242;
   PageUtils::registerPage(PAGE_TROPHY, [] {
@@ -28,7 +29,6 @@ TEST(GameReset, EveryGameWideValueIsFreshAgain) {
   SoundUtils::playBackgroundMusic("bgm/main.mp3");
   ScreenMetrics::compute({800, 480});
   PayResult::startPurchase(2);
-  ParseUtils::setClock(&fixedClock);
 
   GameReset::resetAll();
 
@@ -38,8 +38,9 @@ TEST(GameReset, EveryGameWideValueIsFreshAgain) {
   EXPECT_EQ(SoundUtils::currentMusic(), "");
   EXPECT_EQ(ScreenMetrics::FACTOR, 1.0f);
   EXPECT_EQ(PayResult::pendingPurchase(), PayResult::kNoPurchase);
-  EXPECT_NE(ParseUtils::now(), 1234);
-  EXPECT_EQ(static_cast<int>(ParseUtils::getRandom()), firstRandom);
+  EXPECT_NE(ParseUtils::now(), 1234) << "the calendar clock again";
+  ParseUtils::setClock(&fixedClock);
+  EXPECT_EQ(ParseUtils::getRandom(), firstRandom) << "the generator starts over";
 }
 
 }  // namespace
