@@ -7,13 +7,13 @@
 #include "menus/LevelSelectLayer.h"
 #include "menus/MainLayer.h"
 
-// #include "shop/LoginFacebookScene.h"
+#include "shop/LoginFacebookScene.h"
 
-// #include "shop/ShopScene.h"
+#include "shop/ShopScene.h"
 
-// #include "shop/SimpleShopScene.h"
+#include "shop/SimpleShopScene.h"
 
-// #include "shop/CoinShopScene.h"
+#include "shop/CoinShopScene.h"
 
 #include "menus/ThophyLayer.h"
 
@@ -25,13 +25,13 @@ void PageTable::installPages() {
 
   PageUtils::registerLevelPage(&GameLayer::scene);
 
-  // PageUtils::registerPage(PAGE_FACEBOOK_SHOP, &LoginFacebookScene::scene);
+  PageUtils::registerPage(PAGE_FACEBOOK_SHOP, &LoginFacebookScene::scene);
 
-  // PageUtils::registerPage(PAGE_SHOP, &ShopScene::scene);
+  PageUtils::registerPage(PAGE_SHOP, &ShopScene::scene);
 
-  // PageUtils::registerPage(PAGE_SIMPLE_SHOP, &SimpleShopScene::scene);
+  PageUtils::registerPage(PAGE_SIMPLE_SHOP, &SimpleShopScene::scene);
 
-  // PageUtils::registerPage(PAGE_COIN_SHOP, &CoinShopScene::scene);
+  PageUtils::registerPage(PAGE_COIN_SHOP, &CoinShopScene::scene);
 
   PageUtils::registerPage(PAGE_TROPHY, &ThophyLayer::scene);
 }
