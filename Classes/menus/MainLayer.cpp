@@ -3,10 +3,8 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/FrameCache.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
