@@ -129,6 +129,7 @@ void MainLayer::showUI() {
   auto logo = MyObjects::spriteFromFrame(
       "MainUI-logo1.png", GraphicUtils::relativePoint(Vec2(125, 265)), ANCHOR_CENTER);
   titleBatch->addChild(logo.get(), 1);
+  logo_ = logo.get();
 
   auto pause = [] { return engine::DelayTime::create(kLogoPauseSeconds); };
   logo->runAction(engine::RepeatForever::create(
