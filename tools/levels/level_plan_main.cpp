@@ -1,0 +1,81 @@
+// zb_level_plan: plans every level on the course model and prints what it found.
+//
+//   zb_level_plan [--assets DIR] [--out DIR] [--beam N] [LEVEL...]
+//
+// LEVEL is an index 0-31 (default: all). Prints one table row per level and run (the last
+// level has one run per special level end); with --out writes LEVEL.plan.json files (touch
+// frames and the player's height per frame) for the preview.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/levels/Planner.h"
+
+using namespace levels;
+
+int main(int argc, char** argv) {
+  std::string assets = ZB_ASSETS_DIR, out;
+  std::vector<int> which;
+  int beam = 160;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) assets = argv[++i];
+    else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+    else if (std::strcmp(argv[i], "--beam") == 0 && i + 1 < argc) beam = std::atoi(argv[++i]);
+    else which.push_back(std::atoi(argv[i]));
+  }
+  if (which.empty()) {
+    for (int i = 0; i < 32; ++i) which.push_back(i);
+  }
+  auto catalogue = loadCatalogue(assets + "/gameobjects.plist");
+  std::printf("%-6s %6s %5s %4s %4s %4s | %3s %4s %4s %4s %5s %6s %s\n", "level", "len s", "objs",
+              "suns", "hrts", "dark", "won", "suns", "hrts", "hits", "jumps", "window", "end");
+  int failures = 0;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int index : which) {
+    auto level = loadLevel(assets + "/" + levelFileName(index, false), false);
+    Course course = buildCourse(level, 0, catalogue, false);
+    CourseModel model(course);
+    std::vector<int> kinds = index == 31 ? std::vector<int>{1, 2} : std::vector<int>{-1};
+    for (int kind : kinds) {
+      PlanGoal goal;
+      goal.endKind = kind;
+      goal.beamWidth = beam;
+      Plan plan = planCourse(model, goal);
+      int maxFrames = int((course.length + 40) / kFrame);
+      int tightest = -1;
+      if (plan.won) {
+        for (const auto& w : touchWindows(model, plan.touches, goal, maxFrames)) {
+          int span = w.earlier + w.later + 1;
+          if (tightest < 0 || span < tightest) tightest = span;
+        }
+      } else {
+        ++failures;
+      }
+      std::printf("%d-%d    %6.1f %5zu %4d %4d %4s | %3s %4d %4d %4d %5d %6d %s\n", index / 8 + 1,
+                  index % 8 + 1, course.length,
+                  course.objects.size(), course.sunsOffered, course.heartsOffered,
+                  course.dark ? "yes" : "no", plan.won ? "yes" : "NO", plan.end.suns,
+                  plan.end.hearts, plan.end.hits, plan.end.jumps, tightest,
+                  plan.won ? (plan.end.endKind == 0 ? "goal" : plan.end.endKind == 1 ? "true" : "happy")
+                           : ("died at " + std::to_string(plan.framesReached / 60) + "s").c_str());
+      if (!out.empty() && plan.won) {
+        std::vector<float> path;
+        replay(model, plan.touches, maxFrames, &path);
+        std::string name = out + "/" + std::to_string(index) + (kind > 0 ? "_" + std::to_string(kind) : "") + ".plan.json";
+        std::ofstream f(name);
+        f << "{\"level\":" << index << ",\"touches\":[";
+        for (size_t i = 0; i < plan.touches.size(); ++i) f << (i ? "," : "") << plan.touches[i];
+        f << "],\"path\":[";
+        for (size_t i = 0; i < path.size(); ++i) f << (i ? "," : "") << int(path[i]);
+        f << "]}\n";
+      }
+      std::fflush(stdout);
+    }
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("planned %zu levels in %.1f s, %d not won\n", which.size(), seconds, failures);
+  return failures ? 1 : 0;
+}
