@@ -18,11 +18,26 @@ constexpr float kBandLeft = -78, kBandRight = 558;  // the play band of a 480-po
 constexpr float kCheckInterval = 0.024f;
 
 enum Type {
-  kPedal = 0, kHazard = 1, kSun = 2, kHeart = 3, kEnd = 4, kSpring = 5, kTorch = 6, kScenery = 7,
-  kWeak = 8, kGlide = 9, kMover = 10, kPlane = 11, kUfo = 12, kEndTrue = 13, kEndHappy = 14
+  kPedal = 0,
+  kHazard = 1,
+  kSun = 2,
+  kHeart = 3,
+  kEnd = 4,
+  kSpring = 5,
+  kTorch = 6,
+  kScenery = 7,
+  kWeak = 8,
+  kGlide = 9,
+  kMover = 10,
+  kPlane = 11,
+  kUfo = 12,
+  kEndTrue = 13,
+  kEndHappy = 14
 };
 
-bool isPedal(int t) { return t == kPedal || t == kWeak || t == kGlide || t == kPlane || t == kUfo || t == kSpring; }
+bool isPedal(int t) {
+  return t == kPedal || t == kWeak || t == kGlide || t == kPlane || t == kUfo || t == kSpring;
+}
 
 bool overlaps(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
   return !(ax + aw <= bx || bx + bw <= ax || ay + ah <= by || by + bh <= ay);
@@ -166,16 +181,21 @@ void CourseModel::pedalTick(RunState& s, ObjectState& o) const {
   if (!o.inside) {
     if (c.ground) {
       if (o.armed && py <= 125) land(s, o.index, o);
-      if (!o.armed && py >= 124 && over) o.armed = true;
-      else if (o.armed && !over) o.armed = false;
+      if (!o.armed && py >= 124 && over)
+        o.armed = true;
+      else if (o.armed && !over)
+        o.armed = false;
     } else {
-      if (o.armed && overlaps(o.x, o.y, c.boxW, c.boxH, px, py, kPlayerW, kPlayerH)) land(s, o.index, o);
-      if (!o.armed && py >= o.y + c.boxH && over) o.armed = true;
-      else if (o.armed && !over) o.armed = false;
+      if (o.armed && overlaps(o.x, o.y, c.boxW, c.boxH, px, py, kPlayerW, kPlayerH))
+        land(s, o.index, o);
+      if (!o.armed && py >= o.y + c.boxH && over)
+        o.armed = true;
+      else if (o.armed && !over)
+        o.armed = false;
     }
   } else {
-    bool leave = c.ground ? py > 140
-                          : !overlaps(o.x, o.y, c.boxW, c.boxH + 10, px, py, kPlayerW, kPlayerH);
+    bool leave =
+        c.ground ? py > 140 : !overlaps(o.x, o.y, c.boxW, c.boxH + 10, px, py, kPlayerW, kPlayerH);
     if (leave) {
       if (p.pedal == -1 || p.pedal == o.index) {
         p.standing = false;

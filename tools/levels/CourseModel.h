@@ -22,12 +22,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The fixed facts of one object of a script, worked out once.
 struct CourseObject {
   int type = -1;
-  float time = 0;    // creation time
-  float speed = 0;   // the record's signed speed
-  float x0 = 0, y0 = 0;  // start point (bottom-left) in points
+  float time = 0;            // creation time
+  float speed = 0;           // the record's signed speed
+  float x0 = 0, y0 = 0;      // start point (bottom-left) in points
   float boxW = 0, boxH = 0;  // trigger box in points
-  float textureH = 0;  // picture height in points
-  float scrollV = 0;   // points per second of the scroll motion (signed)
+  float textureH = 0;        // picture height in points
+  float scrollV = 0;         // points per second of the scroll motion (signed)
   float param1 = 0, param2 = 0, param3 = 0;
   bool moving = false;  // a moving hazard with its three numbers
   int frameCount = 1;
@@ -51,13 +51,13 @@ struct ObjectState {
   float x = 0, y = 0;
   float checkClock = 0;
   float timer = 0, fall = 0, duration = 0;  // break delay / move delay, fall speed, move time
-  int springFrames = -1;  // frames until a landed spring launches the player
+  int springFrames = -1;                    // frames until a landed spring launches the player
   bool scrolling = true, inside = false, armed = false, breaking = false, gliding = false;
 };
 
 struct PlayerState {
   float y = 0, v = 0;
-  int mode = -1;  // 0 normal, 1 first jump, 2 second jump
+  int mode = -1;   // 0 normal, 1 first jump, 2 second jump
   int pedal = -1;  // course index of the platform stood on
   bool standing = false, firstFall = true, sprung = false, active = false;
   int hp = 3;
@@ -78,7 +78,8 @@ struct RunState {
 
 class CourseModel {
  public:
-  explicit CourseModel(const Course& course, float windowH = 320) : course_(course), windowH_(windowH) {}
+  explicit CourseModel(const Course& course, float windowH = 320)
+      : course_(course), windowH_(windowH) {}
   RunState start() const;
   // A touch before the next frame: a jump request.
   void touch(RunState& s) const;

@@ -9,7 +9,7 @@ namespace levels {
 
 namespace {
 
-const char* const kRequiredKeys[] = {"time", "name",    "speed",  "x",    "y",
+const char* const kRequiredKeys[] = {"time",    "name",    "speed",  "x",    "y",
                                      "minRand", "maxRand", "length", "flipX"};
 const char* const kNumberKeys[] = {"time", "speed", "x", "y", "minRand", "maxRand", "length"};
 
@@ -71,7 +71,8 @@ void checkScript(const std::string& where, const engine::PropertyList& script,
     }
     std::string missing;
     for (const char* key : kRequiredKeys) {
-      if (!rec.has(key) || !isScalar(rec[key])) missing += missing.empty() ? key : std::string(", ") + key;
+      if (!rec.has(key) || !isScalar(rec[key]))
+        missing += missing.empty() ? key : std::string(", ") + key;
     }
     if (!missing.empty()) {
       faults.push_back(at + ": lacks " + missing);

@@ -38,7 +38,7 @@ struct Record {
 };
 
 struct LevelScript {
-  std::string key;  // "" for an ordinary level, the list key in the challenge file
+  std::string key;              // "" for an ordinary level, the list key in the challenge file
   std::vector<Record> records;  // in key order "0", "1", ...
 };
 

@@ -74,8 +74,8 @@ bool meetsGoal(const RunState& s, const PlanGoal& goal) {
 Plan planCourse(const CourseModel& model, const PlanGoal& goal) {
   Plan plan;
   std::vector<Node> beam{{model.start(), nullptr, 0}};
-  int maxFrames = goal.surviveFrames > 0 ? goal.surviveFrames
-                                         : int((model.course().length + 40) / kFrame);
+  int maxFrames =
+      goal.surviveFrames > 0 ? goal.surviveFrames : int((model.course().length + 40) / kFrame);
   std::vector<Node> next;
   std::unordered_map<uint64_t, size_t> seen;
   bool haveWin = false;
@@ -155,21 +155,44 @@ RunState replay(const CourseModel& model, const std::vector<int>& touches, int m
   return s;
 }
 
+static bool keeps(const RunState& s, const PlanGoal& goal, const RunState* keep) {
+  if (!meetsGoal(s, goal)) return false;
+  return !keep || (s.suns >= keep->suns && s.hearts >= keep->hearts && s.hits <= keep->hits);
+}
+
+static TouchWindow windowOf(const CourseModel& model, const std::vector<int>& touches, size_t i,
+                            const PlanGoal& goal, int maxFrames, int limit, const RunState* keep) {
+  TouchWindow w{touches[i], 0, 0};
+  for (int dir : {-1, 1}) {
+    for (int k = 1; k <= limit; ++k) {
+      auto moved = touches;
+      moved[i] += dir * k;
+      if ((i > 0 && moved[i] <= moved[i - 1]) || (i + 1 < moved.size() && moved[i] >= moved[i + 1]))
+        break;
+      if (!keeps(replay(model, moved, maxFrames), goal, keep)) break;
+      (dir < 0 ? w.earlier : w.later) = k;
+    }
+  }
+  return w;
+}
+
+std::vector<int> centreTouches(const CourseModel& model, std::vector<int> touches,
+                               const PlanGoal& goal, int maxFrames) {
+  RunState base = replay(model, touches, maxFrames);
+  if (!meetsGoal(base, goal)) return touches;
+  for (size_t i = 0; i < touches.size(); ++i) {
+    auto w = windowOf(model, touches, i, goal, maxFrames, 30, &base);
+    touches[i] += (w.later - w.earlier) / 2;
+  }
+  return touches;
+}
+
 std::vector<TouchWindow> touchWindows(const CourseModel& model, const std::vector<int>& touches,
-                                      const PlanGoal& goal, int maxFrames, int limit) {
+                                      const PlanGoal& goal, int maxFrames, int limit,
+                                      const RunState* keep) {
   std::vector<TouchWindow> windows;
   for (size_t i = 0; i < touches.size(); ++i) {
-    TouchWindow w{touches[i], 0, 0};
-    for (int dir : {-1, 1}) {
-      for (int k = 1; k <= limit; ++k) {
-        auto moved = touches;
-        moved[i] += dir * k;
-        if ((i > 0 && moved[i] <= moved[i - 1]) || (i + 1 < moved.size() && moved[i] >= moved[i + 1])) break;
-        if (!meetsGoal(replay(model, moved, maxFrames), goal)) break;
-        (dir < 0 ? w.earlier : w.later) = k;
-      }
-    }
-    windows.push_back(w);
+    windows.push_back(windowOf(model, touches, i, goal, maxFrames, limit, keep));
   }
   return windows;
 }

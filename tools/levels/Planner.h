@@ -17,7 +17,7 @@ struct PlanGoal {
   int endKind = -1;       // -1: any level end; 0, 1, 2: only that one counts as a win
   int surviveFrames = 0;  // >0: a run that is alive after this many frames wins (challenge)
   int beamWidth = 160;
-  int touchEvery = 2;     // touches are tried on every n-th frame
+  int touchEvery = 2;  // touches are tried on every n-th frame
 };
 
 struct Plan {
@@ -37,7 +37,14 @@ bool meetsGoal(const RunState& s, const PlanGoal& goal);
 struct TouchWindow {
   int frame = 0, earlier = 0, later = 0;
 };
+// `keep` (when given) must also hold for a moved touch to count.
 std::vector<TouchWindow> touchWindows(const CourseModel& model, const std::vector<int>& touches,
-                                      const PlanGoal& goal, int maxFrames, int limit = 12);
+                                      const PlanGoal& goal, int maxFrames, int limit = 12,
+                                      const RunState* keep = nullptr);
+// Moves each touch to the middle of the frames in which the run still wins with the same suns
+// and hearts and no more hits: a search finds the earliest touch that works, a player aims for
+// the middle.
+std::vector<int> centreTouches(const CourseModel& model, std::vector<int> touches,
+                               const PlanGoal& goal, int maxFrames);
 
 }  // namespace levels

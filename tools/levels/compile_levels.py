@@ -54,8 +54,8 @@ class Course:
     def __init__(self, ground_top=None):
         self.speed = None
         self.items = []          # (d, top y, name, length, params, speed, flip)
-        self.last_d = 0.0
         self.platform = None     # (d, top, length) of the last platform placed
+        self.marks = {}          # platforms remembered by name, for routes that fork
         if ground_top is not None:
             self.platform = (0.0, ground_top, 1e9)
 
@@ -66,7 +66,9 @@ class Course:
             d0, _, length = self.platform
             return d0 + length + number(token[1:] or "0")
         if token.startswith("+"):
-            return self.last_d + number(token[1:])
+            if self.platform is None:
+                raise SourceError("'+' needs a platform before it")
+            return self.platform[0] + number(token[1:])
         return number(token)
 
     def height(self, token, name):
@@ -119,7 +121,6 @@ def place(course, fields):
         else:
             length = number(f)
     course.items.append((d, top, name, length, params, speed, flip))
-    course.last_d = d
     if name != "Dark" and object_type(name) in PLATFORM_TYPES:
         extent = platform_length(name, length) if object_type(name) != 5 else object_size(name)[0]
         course.platform = (d, top, extent)
@@ -163,6 +164,14 @@ def compile_source(text):
                 course.speed = number(fields[1])
                 if course.speed <= 0:
                     raise SourceError("speed must be above 0 (objects scroll to the left)")
+            elif word == "mark":
+                if course.platform is None:
+                    raise SourceError("'mark' needs a platform before it")
+                course.marks[fields[1]] = course.platform
+            elif word == "back":
+                if fields[1] not in course.marks:
+                    raise SourceError("no platform marked '%s'" % fields[1])
+                course.platform = course.marks[fields[1]]
             elif word == "dark":
                 settings["Dark"] = ["B,E"]
             elif word == "list":

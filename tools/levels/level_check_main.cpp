@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
   }
   int faults = 0;
   for (const auto& file : files) {
-    bool challenge = file.size() >= 15 && file.compare(file.size() - 15, 15, "Level1_09.plist") == 0;
+    bool challenge =
+        file.size() >= 15 && file.compare(file.size() - 15, 15, "Level1_09.plist") == 0;
     for (const auto& fault : levels::checkLevelFile(file, challenge, catalogue)) {
       std::printf("%s\n", fault.c_str());
       ++faults;
