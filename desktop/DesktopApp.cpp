@@ -58,7 +58,8 @@ bool DesktopApp::setUp() {
   hostBackend_ = std::make_shared<engine::host::InProcessHost>();
   host_->registerWith(*hostBackend_);
   engine::host::setBackend(hostBackend_);
-  engine::log("[DesktopApp::setUp] data %s, language %d", options_.dataDir.c_str(), settings.language);
+  engine::logDebug("DesktopApp", "data %s, language %d", options_.dataDir.c_str(),
+                   settings.language);
   return true;
 }
 
@@ -135,8 +136,8 @@ int DesktopApp::runWindowed() {
     if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
   }
   const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / ticksPerSecond;
-  engine::log("[DesktopApp::runWindowed] %d frames in %.3f s: %.2f a second", framesRun_, seconds,
-              seconds > 0 ? framesRun_ / seconds : 0.0);
+  engine::logDebug("DesktopApp", "%d frames in %.3f s: %.2f a second", framesRun_, seconds,
+                   seconds > 0 ? framesRun_ / seconds : 0.0);
   shutDown();
   return shot ? 0 : 1;
 }
@@ -151,8 +152,8 @@ bool DesktopApp::writeScreenshot() {
     std::fprintf(stderr, "zunbaro: could not write the screenshot %s\n", options_.screenshotPath.c_str());
     return false;
   }
-  engine::log("[DesktopApp::writeScreenshot] %dx%d frame %d to %s", width, height, framesRun_,
-              options_.screenshotPath.c_str());
+  engine::logDebug("DesktopApp", "%dx%d frame %d to %s", width, height, framesRun_,
+                   options_.screenshotPath.c_str());
   return true;
 }
 

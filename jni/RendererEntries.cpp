@@ -28,12 +28,12 @@ void chooseRenderer(int width, int height) {
   }
   std::shared_ptr<engine::Renderer> headless = engine::createHeadlessRenderer(width, height);
   if (!headless) {
-    engine::log(
-        "[ZunbaroRenderer::nativeInit] no GL context and no headless one: frames are "
-        "not drawn");
+    engine::logWarning("ZunbaroRenderer",
+                       "no GL context and no headless one: frames are "
+                       "not drawn");
     return;
   }
-  engine::log("[ZunbaroRenderer::nativeInit] no GL context: drawing headless %dx%d", width, height);
+  engine::logDebug("ZunbaroRenderer", "no GL context: drawing headless %dx%d", width, height);
   director->setRenderer(std::move(headless));
 }
 
@@ -47,9 +47,9 @@ JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeSetWritablePat
                                                                                   jclass,
                                                                                   jstring path) {
   if (engine::Application::getInstance() != nullptr) {
-    engine::log(
-        "[ZunbaroRenderer::nativeSetWritablePath] the game has started; the store stays "
-        "where it is");
+    engine::logWarning("ZunbaroRenderer",
+                       "the game has started; the store stays "
+                       "where it is");
     return;
   }
   engine::Files::getInstance()->setWritablePath(utf8Text(env, path));

@@ -6,15 +6,15 @@
 
 namespace engine {
 
-Ptr<Spawn> Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+Ptr<Spawn> Spawn::create(std::initializer_list<Ptr<FiniteTimeAction>> actions) {
   return make<Spawn>(actions);
 }
 
-Spawn::Spawn(std::initializer_list<FiniteTimeAction*> actions) {
+Spawn::Spawn(std::initializer_list<Ptr<FiniteTimeAction>> actions) {
   float longest = 0;
   for (FiniteTimeAction* action : actions) {
     if (!action) {
-      log("[Spawn::create] null action left out");
+      logWarning("Spawn", "null action left out");
       continue;
     }
     actions_.emplace_back(action);

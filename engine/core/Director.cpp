@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/View.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Popup.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -31,10 +32,10 @@ Director* Director::getInstance() {
 Director::Director()
     : defaultRenderer_(std::make_shared<NoRenderer>()), renderer_(defaultRenderer_) {}
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(Ptr<Scene> scene) {
   if (!scene) return;
   if (running_ || hasNext_) {
-    log("[Director::runWithScene] a scene is already running; replacing it");
+    logWarning("Director", "a scene is already running; replacing it");
     replaceScene(scene);
     return;
   }
@@ -42,7 +43,7 @@ void Director::runWithScene(Scene* scene) {
   scene->onEnter();
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(Ptr<Scene> scene) {
   if (!scene) return;
   // A later request in the same frame wins; the earlier one never enters.
   next_ = scene;
@@ -157,6 +158,14 @@ void Director::collectKeypadLayers(Node* node) {
 void Director::handleBackKey() {
   if (!running_ || ended_ || !keypadLayers_.empty()) return;  // not re-entered from a handler
   collectKeypadLayers(running_.get());
+  // An open popup is modal: the topmost one showing takes the key and nothing beneath sees it.
+  for (auto it = keypadLayers_.rbegin(); it != keypadLayers_.rend(); ++it) {
+    if (auto* popup = dynamic_cast<Popup*>(it->get()); popup && popup->isShowing()) {
+      Ptr<Layer> top = *it;
+      keypadLayers_.assign(1, top);
+      break;
+    }
+  }
   // The layers are held for the walk: a handler may remove itself or others, or replace the
   // scene; a layer that has left the scene or turned the key off by its turn is skipped.
   for (const Ptr<Layer>& layer : keypadLayers_)

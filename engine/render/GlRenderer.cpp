@@ -87,7 +87,7 @@ bool GlRenderer::ensureGpuObjects() {
     programs_[0].release();
     programs_[1].release();
     buildFailed_ = true;
-    engine::log("[GlRenderer::ensureGpuObjects] no shaders: nothing will be drawn");
+    engine::logError("GlRenderer", "no shaders: nothing will be drawn");
     return false;
   }
   GLuint buffers[2] = {0, 0};
@@ -302,7 +302,7 @@ void GlRenderer::pushScissor(const Rect& worldRect) {
 
 void GlRenderer::popScissor() {
   if (scissors_.empty()) {
-    engine::log("[GlRenderer::popScissor] pop without a push; ignored");
+    engine::logWarning("GlRenderer", "pop without a push; ignored");
     return;
   }
   scissors_.pop_back();

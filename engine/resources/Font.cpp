@@ -46,7 +46,7 @@ Font* Font::get(const std::string& fontFile) {
   const std::string path = Files::getInstance()->fullPathForFilename(fontFile);
   if (path.empty()) {
     if (reg.reportedMissing.insert(fontFile).second) {
-      log("[Font::get] font not found: %s", fontFile.c_str());
+      logWarning("Font", "font not found: %s", fontFile.c_str());
     }
     return nullptr;
   }
@@ -60,7 +60,7 @@ Font* Font::get(const std::string& fontFile) {
       FT_New_Memory_Face(face->library, face->bytes.data(), FT_Long(face->bytes.size()), 0,
                          &face->face) != 0) {
     reg.reportedMissing.insert(path);
-    log("[Font::get] not a usable font: %s", path.c_str());
+    logWarning("Font", "not a usable font: %s", path.c_str());
     return nullptr;
   }
   FT_Select_Charmap(face->face, FT_ENCODING_UNICODE);

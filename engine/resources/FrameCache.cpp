@@ -91,7 +91,7 @@ bool FrameCache::isSheetLoaded(const std::string& plist) const {
 
 bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
   if (!Files::getInstance()->isFileExist(plist)) {
-    log("[FrameCache::addSpriteFramesWithFile] sheet not found: %s", plist.c_str());
+    logWarning("FrameCache", "sheet not found: %s", plist.c_str());
     return false;
   }
   const PropertyList sheet = PropertyList::fromFile(plist);
@@ -103,8 +103,8 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
     texture = textures->addImage(textureName);
   }
   if (!texture) {
-    log("[FrameCache::addSpriteFramesWithFile] sheet %s names a missing texture %s; no frames added",
-        plist.c_str(), textureName.c_str());
+    logWarning("FrameCache", "sheet %s names a missing texture %s; no frames added", plist.c_str(),
+               textureName.c_str());
     return false;
   }
   return addSpriteFramesWithDictionary(sheet, texture, sheetKeyFor(plist)) > 0 ||
@@ -119,8 +119,8 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist,
     texture = textures->addImage(textureName);
   }
   if (!texture) {
-    log("[FrameCache::addSpriteFramesWithFile] texture %s for sheet %s is missing; no frames added",
-        textureName.c_str(), plist.c_str());
+    logWarning("FrameCache", "texture %s for sheet %s is missing; no frames added",
+               textureName.c_str(), plist.c_str());
     return false;
   }
   return addSpriteFramesWithFile(plist, texture);
@@ -128,12 +128,11 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist,
 
 bool FrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture) {
   if (!texture) {
-    log("[FrameCache::addSpriteFramesWithFile] no texture for sheet %s; no frames added",
-        plist.c_str());
+    logWarning("FrameCache", "no texture for sheet %s; no frames added", plist.c_str());
     return false;
   }
   if (!Files::getInstance()->isFileExist(plist)) {
-    log("[FrameCache::addSpriteFramesWithFile] sheet not found: %s", plist.c_str());
+    logWarning("FrameCache", "sheet not found: %s", plist.c_str());
     return false;
   }
   const PropertyList sheet = PropertyList::fromFile(plist);
@@ -147,14 +146,12 @@ size_t FrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Text
   if (!frames.isDictionary()) {
     // An empty sheet is what a malformed file reads as; that was logged already.
     if (sheet.size() == 0) return 0;
-    log("[FrameCache::addSpriteFramesWithDictionary] %s has no frames dictionary",
-        sheetKey.c_str());
+    logWarning("FrameCache", "%s has no frames dictionary", sheetKey.c_str());
     return 0;
   }
   const int format = sheet["metadata"]["format"].asInt(0);
   if (format < 0 || format > 3) {
-    log("[FrameCache::addSpriteFramesWithDictionary] %s: unsupported sheet format %d",
-        sheetKey.c_str(), format);
+    logWarning("FrameCache", "%s: unsupported sheet format %d", sheetKey.c_str(), format);
     return 0;
   }
 
@@ -170,8 +167,8 @@ size_t FrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Text
   frames.forEach([&](std::string_view name, const PropertyList& entry) {
     ParsedFrame parsed;
     if (!entry.isDictionary() || !parseFrame(entry, format, parsed)) {
-      log("[FrameCache::addSpriteFramesWithDictionary] %s: frame %.*s is malformed, skipped",
-          sheetKey.c_str(), int(name.size()), name.data());
+      logWarning("FrameCache", "%s: frame %.*s is malformed, skipped", sheetKey.c_str(),
+                 int(name.size()), name.data());
       return;
     }
     Ptr<SpriteFrame> frame = SpriteFrame::create(texture, parsed.rect, parsed.rotated,
@@ -207,7 +204,7 @@ SpriteFrame* FrameCache::findSpriteFrame(const std::string& name) const {
 
 SpriteFrame* FrameCache::getSpriteFrameByName(const std::string& name) const {
   SpriteFrame* frame = findSpriteFrame(name);
-  if (!frame) log("[FrameCache::getSpriteFrameByName] no frame named %s", name.c_str());
+  if (!frame) logWarning("FrameCache", "no frame named %s", name.c_str());
   return frame;
 }
 

@@ -131,7 +131,7 @@ bool Image::initWithFile(const std::string& name) {
   clear();
   const std::string path = Files::getInstance()->fullPathForFilename(name);
   if (path.empty()) {
-    log("[Image::initWithFile] picture not found: %s", name.c_str());
+    logWarning("Image", "picture not found: %s", name.c_str());
     return false;
   }
   auto bytes = Files::getInstance()->getDataFromFile(path);
@@ -145,7 +145,7 @@ bool Image::initWithData(const uint8_t* data, size_t size, const std::string& na
   clear();
   path_ = nameForLog;
   if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-    log("[Image::initWithData] not a PNG picture: %s", nameForLog.c_str());
+    logWarning("Image", "not a PNG picture: %s", nameForLog.c_str());
     return false;
   }
   MemoryReader reader{data, size, 0};
@@ -153,8 +153,8 @@ bool Image::initWithData(const uint8_t* data, size_t size, const std::string& na
   DecodeResult result;
   PngErrorContext errors{};
   if (!decodePng(&reader, &data_, &rows, &result, &errors)) {
-    log("[Image::initWithData] malformed PNG %s: %s", nameForLog.c_str(),
-        errors.message[0] ? errors.message : "cannot decode");
+    logWarning("Image", "malformed PNG %s: %s", nameForLog.c_str(),
+               errors.message[0] ? errors.message : "cannot decode");
     clear();
     return false;
   }
@@ -230,7 +230,7 @@ bool writePng(FILE* file, int width, int height, std::vector<png_bytep>* rows,
 
 bool Image::saveToPng(const std::string& path) const {
   if (isEmpty()) {
-    log("[Image::saveToPng] empty image, nothing written: %s", path.c_str());
+    logWarning("Image", "empty image, nothing written: %s", path.c_str());
     return false;
   }
   std::vector<uint8_t> straight = data_;
@@ -240,15 +240,15 @@ bool Image::saveToPng(const std::string& path) const {
 
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
-    log("[Image::saveToPng] cannot open for writing: %s", path.c_str());
+    logWarning("Image", "cannot open for writing: %s", path.c_str());
     return false;
   }
   PngErrorContext errors{};
   const bool ok = writePng(file, width_, height_, &rows, &errors);
   const bool closed = std::fclose(file) == 0;
   if (!ok || !closed) {
-    log("[Image::saveToPng] cannot write %s: %s", path.c_str(),
-        errors.message[0] ? errors.message : "write failed");
+    logWarning("Image", "cannot write %s: %s", path.c_str(),
+               errors.message[0] ? errors.message : "write failed");
     std::remove(path.c_str());
     return false;
   }

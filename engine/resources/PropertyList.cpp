@@ -133,7 +133,7 @@ PropertyList PropertyList::makeArray() { return adopt(plist_new_array()); }
 PropertyList PropertyList::fromFile(const std::string& name) {
   const std::string path = Files::getInstance()->fullPathForFilename(name);
   if (path.empty()) {
-    log("[PropertyList::fromFile] file not found: %s", name.c_str());
+    logWarning("PropertyList", "file not found: %s", name.c_str());
     return makeDictionary();
   }
   auto bytes = Files::getInstance()->getDataFromFile(path);
@@ -153,13 +153,13 @@ PropertyList PropertyList::fromBinary(const uint8_t* data, size_t size,
 PropertyList PropertyList::fromMemory(const uint8_t* data, size_t size,
                                       const std::string& nameForLog) {
   if (!data || size == 0 || size > std::numeric_limits<uint32_t>::max()) {
-    log("[PropertyList::fromMemory] empty or oversized property list: %s", nameForLog.c_str());
+    logWarning("PropertyList", "empty or oversized property list: %s", nameForLog.c_str());
     return makeDictionary();
   }
   plist_t root = nullptr;
   plist_from_memory(reinterpret_cast<const char*>(data), uint32_t(size), &root);
   if (!root) {
-    log("[PropertyList::fromMemory] malformed property list: %s", nameForLog.c_str());
+    logWarning("PropertyList", "malformed property list: %s", nameForLog.c_str());
     return makeDictionary();
   }
   return adopt(root);
@@ -320,7 +320,7 @@ Rect PropertyList::asRect() const { return parseRect(asStringView()); }
 
 void PropertyList::set(const std::string& key, const PropertyList& value) {
   if (!isDictionary()) {
-    log("[PropertyList::set] not a dictionary; key %s ignored", key.c_str());
+    logWarning("PropertyList", "not a dictionary; key %s ignored", key.c_str());
     return;
   }
   if (value.isNull()) {
@@ -332,7 +332,7 @@ void PropertyList::set(const std::string& key, const PropertyList& value) {
 
 void PropertyList::append(const PropertyList& value) {
   if (!isArray()) {
-    log("[PropertyList::append] not an array; value ignored");
+    logWarning("PropertyList", "not an array; value ignored");
     return;
   }
   if (value.isNull()) return;

@@ -21,23 +21,23 @@ void SpriteBatch::checkChild(const Node* child) const {
   if (!child) return;
   const auto* sprite = dynamic_cast<const Sprite*>(child);
   if (!sprite) {
-    log("[SpriteBatch::addChild] child is not a sprite; it breaks the batch");
+    logWarning("SpriteBatch", "child is not a sprite; it breaks the batch");
   } else if (texture_ && sprite->getTexture() && sprite->getTexture() != texture_.get()) {
-    log("[SpriteBatch::addChild] sprite uses another texture (%s, batch %s); it breaks the batch",
-        sprite->getTexture()->getPath().c_str(), texture_->getPath().c_str());
+    logWarning("SpriteBatch", "sprite uses another texture (%s, batch %s); it breaks the batch",
+               sprite->getTexture()->getPath().c_str(), texture_->getPath().c_str());
   }
 }
 
 // All forms funnel into the full one so each child is checked once.
-void SpriteBatch::addChild(Node* child) {
+void SpriteBatch::addChild(Ptr<Node> child) {
   if (child) addChild(child, child->getZOrder(), child->getTag());
 }
 
-void SpriteBatch::addChild(Node* child, int zOrder) {
+void SpriteBatch::addChild(Ptr<Node> child, int zOrder) {
   if (child) addChild(child, zOrder, child->getTag());
 }
 
-void SpriteBatch::addChild(Node* child, int zOrder, int tag) {
+void SpriteBatch::addChild(Ptr<Node> child, int zOrder, int tag) {
   checkChild(child);
   Node::addChild(child, zOrder, tag);
 }
