@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/base/Log.h"
 #include "engine/resources/FrameCache.h"
 #include "record/UserOptions.h"
 #include "shell/MyAnchor.h"
@@ -15,8 +14,7 @@ namespace {
 
 engine::Ptr<LevelIcon> iconOfFrame(const std::string& frameName) {
   auto icon = engine::make<LevelIcon>();
-  if (!icon->initWithSpriteFrameName(frameName))
-    engine::log("[LevelIcon] frame \"%s\" is missing: the icon is empty", frameName.c_str());
+  icon->initWithSpriteFrameName(frameName);  // a missing frame is reported by the frame cache
   return icon;
 }
 

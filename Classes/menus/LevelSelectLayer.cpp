@@ -90,8 +90,8 @@ void LevelSelectLayer::onEnter() {
   moving_ = false;
   // A last level outside 0..31 (a damaged record) opens on the nearest stage.
   if (currentPage_ > kFirstPage || currentPage_ < kLastPage) {
-    engine::log("[LevelSelectLayer] last level %d is not a level; opening the first stage",
-                UserOptions::getLast());
+    engine::logWarning("LevelSelectLayer", "last level %d is not a level; opening the first stage",
+                       UserOptions::getLast());
     currentPage_ = kFirstPage;
   }
 

@@ -78,8 +78,7 @@ engine::Ptr<engine::Scene> MainLayer::scene() {
 MainLayer::MainLayer() { setKeypadEnabled(true); }
 
 MainLayer::~MainLayer() {
-  if (!titleLoaded_) return;
-  menus::unloadSheet(localized("PIC_TITLE_ANIME"), localized("PIC_TITLE_ANIMEFILE"));
+  if (!titlePicture_.empty()) menus::unloadSheet(titlePicture_, titleFrames_);
 }
 
 void MainLayer::resetForTests() {
@@ -115,9 +114,11 @@ void MainLayer::showUI() {
   menus::scaleToWindow(this);
   const engine::Size win = menus::winSize();
 
-  engine::Texture* title =
-      menus::loadSheet(localized("PIC_TITLE_ANIME"), localized("PIC_TITLE_ANIMEFILE"));
-  titleLoaded_ = true;
+  // Kept by name: the language may change before the menu goes, and the sheet loaded is the one
+  // to unload.
+  titlePicture_ = localized("PIC_TITLE_ANIME");
+  titleFrames_ = localized("PIC_TITLE_ANIMEFILE");
+  engine::Texture* title = menus::loadSheet(titlePicture_, titleFrames_);
   auto titleBatch = engine::SpriteBatch::createWithTexture(title);
   addChild(titleBatch.get(), 100);
 

@@ -10,6 +10,8 @@
 // whether one of the menu's boards (help, invitation) is open, which most buttons obey.
 #pragma once
 
+#include <string>
+
 #include "engine/base/Ptr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -87,7 +89,8 @@ class MainLayer : public engine::Layer {
   engine::WeakPtr<engine::Menu> menu_;
   engine::WeakPtr<engine::ToggleButton> musicSwitch_;
   engine::WeakPtr<engine::ToggleButton> soundSwitch_;
-  bool titleLoaded_ = false;
+  std::string titlePicture_;  // the title sheet in use, empty until loaded
+  std::string titleFrames_;
 
   static bool splashShown_;
   static bool boardOpen_;

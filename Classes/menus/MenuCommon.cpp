@@ -1,6 +1,5 @@
 #include "menus/MenuCommon.h"
 
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -19,11 +18,7 @@ engine::Texture* loadSheet(const std::string& picture, const std::string& frameL
   engine::TextureCache* textures = engine::TextureCache::getInstance();
   engine::Texture* texture = textures->getTextureForKey(picture);
   if (!texture) texture = textures->addImage(picture);
-  if (!texture) {
-    engine::log("[menus::loadSheet] sheet picture \"%s\" is missing; its frames are not loaded",
-                picture.c_str());
-    return nullptr;
-  }
+  if (!texture) return nullptr;  // the picture cache has said why
   engine::FrameCache::getInstance()->addSpriteFramesWithFile(frameList, texture);
   return texture;
 }

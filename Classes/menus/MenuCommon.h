@@ -28,7 +28,7 @@ engine::Size winSize();
 void scaleToWindow(engine::Node* layer);
 
 // The picture through the picture cache and the frames of the list with it; the picture, or null
-// (with a log line) when it cannot be read.
+// when it cannot be read (the picture cache logs that once).
 engine::Texture* loadSheet(const std::string& picture, const std::string& frameList);
 // Takes the frames of the list and the picture out of their caches.
 void unloadSheet(const std::string& picture, const std::string& frameList);

@@ -27,9 +27,6 @@ std::string awardFrame(int trophy, const char* suffix) {
   return name;
 }
 
-std::string sheetPicture() { return UserOptions::getLocalizationByKey("PIC_TROPHYS"); }
-std::string sheetFrames() { return UserOptions::getLocalizationByKey("PIC_TROPHYSFILE"); }
-
 }  // namespace
 
 engine::Ptr<engine::Scene> ThophyLayer::scene() {
@@ -43,19 +40,21 @@ ThophyLayer::ThophyLayer() {
   layout_ = engine::PropertyList::fromFile(kLayoutFile);
   // Without the layout the room still shows its board and its way back.
   if (!layout_["thophys"].isArray())
-    engine::log("[ThophyLayer] \"%s\" has no \"thophys\" array: the board shows no trophies",
-                kLayoutFile);
+    engine::logWarning("ThophyLayer",
+                       "\"%s\" has no \"thophys\" array: the board shows no trophies", kLayoutFile);
 }
 
 ThophyLayer::~ThophyLayer() {
-  if (sheetLoaded_) menus::unloadSheet(sheetPicture(), sheetFrames());
+  if (!sheetPicture_.empty()) menus::unloadSheet(sheetPicture_, sheetFrames_);
 }
 
 void ThophyLayer::onEnter() {
   engine::Layer::onEnter();
   menus::scaleToWindow(this);
-  engine::Texture* sheet = menus::loadSheet(sheetPicture(), sheetFrames());
-  sheetLoaded_ = true;
+  // Kept by name: the sheet loaded is the one to unload, whatever the language is by then.
+  sheetPicture_ = UserOptions::getLocalizationByKey("PIC_TROPHYS");
+  sheetFrames_ = UserOptions::getLocalizationByKey("PIC_TROPHYSFILE");
+  engine::Texture* sheet = menus::loadSheet(sheetPicture_, sheetFrames_);
   const engine::Size win = menus::winSize();
 
   auto board = engine::SpriteBatch::createWithTexture(sheet);

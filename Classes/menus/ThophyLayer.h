@@ -3,6 +3,8 @@
 // trophy, earned or not, shows its description beside the board.
 #pragma once
 
+#include <string>
+
 #include "engine/base/Ptr.h"
 #include "engine/resources/PropertyList.h"
 #include "engine/scene/Layer.h"
@@ -36,5 +38,6 @@ class ThophyLayer : public engine::Layer {
   engine::PropertyList layout_;
   engine::WeakPtr<engine::Sprite> description_;
   engine::WeakPtr<engine::Menu> menu_;
-  bool sheetLoaded_ = false;
+  std::string sheetPicture_;  // the trophy sheet in use, empty until loaded
+  std::string sheetFrames_;
 };

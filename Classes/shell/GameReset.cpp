@@ -1,5 +1,7 @@
 #include "shell/GameReset.h"
 
+#include "gameplay/GameObject.h"
+#include "gameplay/Player.h"
 #include "host/FBDelegate.h"
 #include "host/PayResult.h"
 #include "menus/MainLayer.h"
@@ -29,6 +31,10 @@ void GameReset::resetAll() {
   ParseUtils::setClock(nullptr);
 
   ParseUtils::resetRandomForTests();
+
+  Player::resetForTests();
+
+  GameObject::forgetCatalogueForTests();
 
   // One line per class with process-wide state (a blank line between them keeps merges trivial).
 

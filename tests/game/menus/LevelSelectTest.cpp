@@ -1,5 +1,8 @@
 // Level select as a player meets it: the page it opens on, the arrows, swipes, the icons and
 // picking a level.
+#include <algorithm>
+
+#include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/SpriteButton.h"
 #include "engine/scene/TextLabel.h"
@@ -56,6 +59,19 @@ TEST_F(LevelSelect, OpensOnTheStageOfTheLastLevelPlayed) {
     expectPage(c.page);
   }
   EXPECT_EQ(harness_.audio().currentMusic(), "bgm/background.mp3");
+}
+
+TEST_F(LevelSelect, ADamagedLastLevelOpensTheFirstStageWithOneWarning) {
+  std::vector<std::string> lines;
+  engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+  show(40);
+  engine::setLogSink(nullptr);
+  expectPage(0);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find("LevelSelectLayer") != std::string::npos;
+                          }),
+            1);
 }
 
 TEST_F(LevelSelect, ArrowsMoveOnePageAndASecondPressDuringTheSlideIsIgnored) {
