@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/core/TouchPriority.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
@@ -53,8 +54,9 @@ engine::Ptr<engine::Scene> LevelSelectLayer::scene() {
 
 LevelSelectLayer::LevelSelectLayer() {
   addSideBars();
-  setTouchEnabled(true);
+  setTouchPriority(engine::TouchPriority::kPlayLayer);  // after the menus: buttons come first
   setSwallowsTouches(true);
+  setTouchEnabled(true);
   setKeypadEnabled(true);
 }
 

@@ -205,3 +205,39 @@ TEST_F(LevelSelect, BackButtonAndBackKeyReturnToTheMainMenu) {
   harness_.step(kFrame);
   EXPECT_EQ(topPage(), PAGE_MAIN);
 }
+
+namespace {
+
+// The black bars at the sides, as the screen adds them for the window.
+std::vector<engine::Rect> sideBars(const engine::Node* screen) {
+  std::vector<engine::Rect> bars;
+  for (const auto& child : screen->getChildren())
+    if (child->getZOrder() == LevelSelectLayer::kBarZOrder)
+      bars.push_back({child->getPosition(), child->getContentSize()});
+  return bars;
+}
+
+class LevelSelectOnAWideWindow : public menus_test::MenusTest {
+ protected:
+  LevelSelectOnAWideWindow() : MenusTest({800, 480}) {}
+};
+
+}  // namespace
+
+TEST_F(LevelSelect, APhoneSizedWindowHasNoSideBars) {
+  open(PAGE_LEVEL_SELECT);
+  EXPECT_TRUE(sideBars(screen()).empty());
+}
+
+TEST_F(LevelSelectOnAWideWindow, SideBarsFillWhatTheDesignLeavesOpen) {
+  open(PAGE_LEVEL_SELECT);
+  const std::vector<engine::Rect> bars = sideBars(screen<LevelSelectLayer>());
+  ASSERT_EQ(bars.size(), 2u);
+  for (const engine::Rect& bar : bars) {
+    EXPECT_NEAR(bar.size.width, 80 / 1.5f, 0.01f);
+    EXPECT_FLOAT_EQ(bar.size.height, 480);
+    EXPECT_FLOAT_EQ(bar.origin.y, 0);
+  }
+  EXPECT_FLOAT_EQ(bars[0].origin.x, 108);
+  EXPECT_FLOAT_EQ(bars[1].origin.x, 640);
+}
