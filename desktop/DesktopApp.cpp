@@ -8,7 +8,6 @@
 
 #include "desktop/AtomicFile.h"
 #include "desktop/DesktopHost.h"
-#include "desktop/FramePacer.h"
 #include "desktop/GameEntries.h"
 #include "desktop/GameStart.h"
 #include "desktop/SdlWindow.h"
@@ -18,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/FramePacer.h"
 #include "engine/host/InProcessHost.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -109,7 +109,7 @@ int DesktopApp::runWindowed() {
 
   InputRouter router(*this, options_.windowSize);
   router.setWindowSize(window_->windowSize());
-  FramePacer pacer(Director::getInstance()->getAnimationInterval());
+  engine::FramePacer pacer(Director::getInstance()->getAnimationInterval());
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 started = SDL_GetPerformanceCounter();
   Uint64 last = started;

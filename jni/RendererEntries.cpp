@@ -62,15 +62,16 @@ JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeInit(JNIEnv*, 
   startRenderer(width, height);
 }
 
-// One frame, timed by the director's frame clock.
+// The drawing thread's frame: whole frames of the frame interval, paced by the wall clock.
 JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeRender(JNIEnv*, jclass) {
   engine::Director::getInstance()->mainLoop();
 }
 
-// One frame of a given length, for hosts that drive time themselves.
+// Time passed on a host that keeps its own clock (the JVM test): the whole frames now due run, each
+// one frame interval long, through the same pacer as the render entry.
 JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeStepFrame(JNIEnv*, jclass,
-                                                                            jfloat dt) {
-  engine::Director::getInstance()->stepFrame(dt);
+                                                                            jfloat seconds) {
+  engine::Director::getInstance()->advanceBy(seconds);
 }
 
 JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeOnPause(JNIEnv*, jclass) {

@@ -101,9 +101,7 @@ void Director::stepFrame(float dt) {
   }
   applyPendingScene();
 
-  renderQueue_.clear();
-  if (running_) running_->visit(renderQueue_, AffineTransform::identity(), 255);
-  renderer_->render(renderQueue_, winSize_, clearColor_);
+  render();
   ++totalFrames_;
   stepping_ = false;
 
@@ -113,15 +111,36 @@ void Director::stepFrame(float dt) {
   }
 }
 
+int Director::advanceBy(double elapsedSeconds) {
+  pacer_.setInterval(animationInterval_);
+  const int due = pacer_.advance(elapsedSeconds);
+  int ran = 0;
+  for (; ran < due && !ended_; ++ran) stepFrame(static_cast<float>(animationInterval_));
+  return ran;
+}
+
 void Director::mainLoop() {
   const auto now = std::chrono::steady_clock::now();
-  float dt = static_cast<float>(animationInterval_);
-  if (clockStarted_) dt = std::chrono::duration<float>(now - lastFrame_).count();
-  // A stall (a breakpoint, the app in the background) must not become one giant step.
-  if (dt < 0 || dt > 0.25f) dt = static_cast<float>(animationInterval_);
+  int ran = 0;
+  if (!clockStarted_) {
+    clockStarted_ = true;
+    stepFrame(static_cast<float>(animationInterval_));
+    ran = 1;
+  } else {
+    ran = advanceBy(std::chrono::duration<double>(now - lastFrame_).count());
+  }
   lastFrame_ = now;
-  clockStarted_ = true;
-  stepFrame(dt);
+  if (ran == 0) drawFrame();
+}
+
+void Director::drawFrame() {
+  if (!ended_ && !stepping_) render();
+}
+
+void Director::render() {
+  renderQueue_.clear();
+  if (running_) running_->visit(renderQueue_, AffineTransform::identity(), 255);
+  renderer_->render(renderQueue_, winSize_, clearColor_);
 }
 
 void Director::setRenderer(std::shared_ptr<Renderer> renderer) {
@@ -198,6 +217,7 @@ void Director::reset() {
   renderQueue_.clear();
   clearColor_ = Color4F{0, 0, 0, 1};
   clockStarted_ = false;
+  pacer_.reset();
 }
 
 }  // namespace engine

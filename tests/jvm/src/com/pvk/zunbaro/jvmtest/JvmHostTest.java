@@ -78,6 +78,13 @@ public final class JvmHostTest {
     for (int i = 0; i < 10; i++) ZunbaroRenderer.nativeStepFrame(1 / 60f);
     ZunbaroRenderer.nativeRender();
     equal("frames stepped from Java", frames + 11, NativeProbe.totalFrames());
+    // A 120 Hz display still runs 60 frames a second; a stall catches up only a few.
+    frames = NativeProbe.totalFrames();
+    for (int i = 0; i < 120; i++) ZunbaroRenderer.nativeStepFrame(1 / 120f);
+    equal("one second at 120 Hz", frames + 60, NativeProbe.totalFrames());
+    frames = NativeProbe.totalFrames();
+    ZunbaroRenderer.nativeStepFrame(5f);
+    equal("a five-second stall", frames + 4, NativeProbe.totalFrames());
   }
 
   // Language 1 takes every text from the Korean file; a language change made in the
