@@ -9,13 +9,13 @@
 
 // #include "gameplay/GameLayer.h"
 
-// #include "shop/LoginFacebookScene.h"
+#include "shop/LoginFacebookScene.h"
 
-// #include "shop/ShopScene.h"
+#include "shop/ShopScene.h"
 
-// #include "shop/SimpleShopScene.h"
+#include "shop/SimpleShopScene.h"
 
-// #include "shop/CoinShopScene.h"
+#include "shop/CoinShopScene.h"
 
 #include "menus/ThophyLayer.h"
 
@@ -27,13 +27,13 @@ void PageTable::installPages() {
 
   // PageUtils::registerLevelPage(&GameLayer::scene);
 
-  // PageUtils::registerPage(PAGE_FACEBOOK_SHOP, &LoginFacebookScene::scene);
+  PageUtils::registerPage(PAGE_FACEBOOK_SHOP, &LoginFacebookScene::scene);
 
-  // PageUtils::registerPage(PAGE_SHOP, &ShopScene::scene);
+  PageUtils::registerPage(PAGE_SHOP, &ShopScene::scene);
 
-  // PageUtils::registerPage(PAGE_SIMPLE_SHOP, &SimpleShopScene::scene);
+  PageUtils::registerPage(PAGE_SIMPLE_SHOP, &SimpleShopScene::scene);
 
-  // PageUtils::registerPage(PAGE_COIN_SHOP, &CoinShopScene::scene);
+  PageUtils::registerPage(PAGE_COIN_SHOP, &CoinShopScene::scene);
 
   PageUtils::registerPage(PAGE_TROPHY, &ThophyLayer::scene);
 }
