@@ -13,6 +13,8 @@ namespace {
 const engine::Vec2 kStart{-25, -25}, kTrophies{100, -20}, kQuit{219, 139}, kHelp{191, 0},
     kShop{45, 70}, kFacebook{-204, -135}, kMusic{160, -100}, kSound{200, -100}, kChallenge{190, 70},
     kInvite{155, 125};
+// The heart counter's plus button (the counter at design point (270, 24), its button 170 right).
+const engine::Vec2 kHeartPlus{30 + 170, -136};
 // The boards' own buttons.
 const engine::Vec2 kContinue{125, -80}, kInviteClose{140, 70}, kInviteFacebook{-80, -30},
     kInviteKakao{70, -30};
@@ -123,6 +125,12 @@ TEST_F(MainMenu, EachButtonLeadsWhereItSays) {
   }
 }
 
+TEST_F(MainMenu, HeartCounterPlusOpensTheSimpleShop) {
+  showTitle();
+  tap(kHeartPlus);
+  EXPECT_EQ(topPage(), PAGE_SIMPLE_SHOP);
+}
+
 TEST_F(MainMenu, HelpShowsNinePagesThenCloses) {
   showTitle();
   tap(kHelp);
@@ -189,8 +197,8 @@ TEST_F(MainMenu, InvitationDialogSendsEitherInvitationAndStaysUntilClosed) {
 }
 
 TEST_F(MainMenu, NothingUnderAnOpenBoardReacts) {
-  const engine::Vec2 beneath[] = {kStart,    kTrophies, kQuit,  kHelp,      kShop,
-                                  kFacebook, kMusic,    kSound, kChallenge, kInvite};
+  const engine::Vec2 beneath[] = {kStart, kTrophies, kQuit,      kHelp,   kShop,     kFacebook,
+                                  kMusic, kSound,    kChallenge, kInvite, kHeartPlus};
   setLoggedIn(true);
   struct Board {
     engine::Vec2 opener;
