@@ -71,7 +71,7 @@ engine::Ptr<engine::ToggleButton> makeSwitch(const char* onPicture, const char* 
 
 engine::Ptr<engine::Scene> MainLayer::scene() {
   auto scene = engine::Scene::create();
-  scene->addChild(engine::make<MainLayer>());
+  scene->addChild(engine::make<MainLayer>(), 0, PAGE_MAIN);  // found by its page
   return scene;
 }
 
