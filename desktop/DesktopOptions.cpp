@@ -18,6 +18,15 @@ bool parsePositiveInt(std::string_view text, int maxValue, int& out) {
   return true;
 }
 
+bool parseIndex(std::string_view text, int maxValue, int& out) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value > maxValue) return false;
+  out = value;
+  return true;
+}
+
 bool parseSize(std::string_view text, engine::Size& out) {
   const size_t x = text.find_first_of("xX");
   if (x == std::string_view::npos) return false;
@@ -43,7 +52,8 @@ std::string defaultDataDir(const EnvironmentLookup& environment) {
 
 const char* desktopUsage() {
   return "usage: zunbaro [--size WxH] [--headless] [--frames N] [--screenshot FILE]\n"
-         "               [--data DIR] [--assets DIR] [--lang en|kr] [--store ask|ok|fail]\n";
+         "               [--data DIR] [--assets DIR] [--lang en|kr] [--store ask|ok|fail]\n"
+         "               [--level N] [--challenge]\n";
 }
 
 namespace {
@@ -100,6 +110,19 @@ const std::vector<OptionRow>& optionTable() {
          } else {
            return "--lang wants en or kr: " + v;
          }
+         return std::nullopt;
+       }},
+      {"--level", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         int level = 0;
+         if (v.size() > 2 || !parseIndex(v, 31, level))
+           return "--level wants a level index from 0 to 31: " + v;
+         o.level = level;
+         return std::nullopt;
+       }},
+      {"--challenge", false,
+       [](DesktopOptions& o, const std::string&) -> std::optional<std::string> {
+         o.challenge = true;
          return std::nullopt;
        }},
       {"--store", true,

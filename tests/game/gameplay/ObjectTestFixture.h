@@ -50,7 +50,7 @@ class ObjectTest : public ::testing::Test {
     engine::FrameCache::getInstance()->addSpriteFramesWithFile("CommonSheet.plist");
     registerFixtureFrames();
     GameObject::setCatalogueForTests(engine::PropertyList::fromFile(
-        std::string(ZB_FIXTURES_DIR) + "/gameplay/gameobjects.plist")["GameObjects"]);
+        std::string(ZB_FIXTURES_DIR) + "/gameplay/catalogue/gameobjects.plist")["GameObjects"]);
     scene_ = engine::Scene::create();
     layer_ = engine::Layer::create();
     scene_->addChild(layer_, 0, Player::kGameLayerTag);
