@@ -20,11 +20,12 @@ constexpr engine::Color4B kShade{0, 0, 0, 220};
 constexpr engine::Color3B kBlack{0, 0, 0};
 
 // The dialog's backdrop: it takes every touch ahead of the menus beneath it, so nothing under
-// the dialog reacts; the dialog's own menus sit ahead of it.
+// the dialog reacts; the dialog's own menus sit ahead of it. It opens over the level's panels,
+// whose menus come ahead of the display's, so it stays well ahead of both.
 class ShortfallBackdrop : public engine::ColorLayer {
  public:
-  static constexpr int kTouchPriority = engine::TouchDispatcher::kMenuPriority - 2;
-  static constexpr int kMenuPriority = engine::TouchDispatcher::kMenuPriority - 3;
+  static constexpr int kTouchPriority = engine::TouchDispatcher::kMenuPriority - 10;
+  static constexpr int kMenuPriority = engine::TouchDispatcher::kMenuPriority - 11;
 
   explicit ShortfallBackdrop(const engine::Color4B& color) : engine::ColorLayer(color) {
     setTouchPriority(kTouchPriority);
