@@ -15,7 +15,7 @@ ActionManager::~ActionManager() {
   pending_.clear();
 }
 
-void ActionManager::addAction(Action* action, Node* target, bool paused) {
+void ActionManager::addAction(Ptr<Action> action, Node* target, bool paused) {
   if (!action || !target) return;
   for (const std::vector<Entry>* list : {&entries_, &pending_})
     for (const Entry& e : *list)

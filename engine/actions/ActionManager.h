@@ -29,7 +29,7 @@ class ActionManager {
 
   // Starts `action` on `target` (startWithTarget). An action that is already running is ignored.
   // It starts paused when `paused` is set or the target is paused.
-  void addAction(Action* action, Node* target, bool paused);
+  void addAction(Ptr<Action> action, Node* target, bool paused);
   void removeAllActionsFromTarget(Node* target);
   // The target is being destroyed: its actions are dropped without stop(), which would reach a
   // half-destroyed node. Called by the node's destructor.

@@ -13,12 +13,12 @@ namespace {
 constexpr float kFrameEpsilon = 1e-4f;
 }  // namespace
 
-Ptr<Animate> Animate::create(Animation* animation) {
+Ptr<Animate> Animate::create(Ptr<Animation> animation) {
   if (!animation) log("[Animate::create] null animation; nothing will be shown");
   return make<Animate>(animation);
 }
 
-Animate::Animate(Animation* animation)
+Animate::Animate(Ptr<Animation> animation)
     : ActionInterval(animation ? animation->getDuration() : 0), animation_(animation) {}
 
 void Animate::startWithTarget(Node* target) {

@@ -12,8 +12,8 @@ class Sprite;
 
 class Animate : public ActionInterval {
  public:
-  static Ptr<Animate> create(Animation* animation);
-  explicit Animate(Animation* animation);
+  static Ptr<Animate> create(Ptr<Animation> animation);
+  explicit Animate(Ptr<Animation> animation);
 
   void startWithTarget(Node* target) override;
   void stop() override;

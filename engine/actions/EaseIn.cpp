@@ -6,12 +6,12 @@
 
 namespace engine {
 
-Ptr<EaseIn> EaseIn::create(ActionInterval* inner, float rate) {
+Ptr<EaseIn> EaseIn::create(Ptr<ActionInterval> inner, float rate) {
   if (!inner) log("[EaseIn::create] null inner action; the ease does nothing");
   return make<EaseIn>(inner, rate);
 }
 
-EaseIn::EaseIn(ActionInterval* inner, float rate)
+EaseIn::EaseIn(Ptr<ActionInterval> inner, float rate)
     : ActionInterval(inner ? inner->getDuration() : 0), inner_(inner), rate_(rate) {}
 
 void EaseIn::startWithTarget(Node* target) {

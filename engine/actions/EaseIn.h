@@ -8,8 +8,8 @@ namespace engine {
 
 class EaseIn : public ActionInterval {
  public:
-  static Ptr<EaseIn> create(ActionInterval* inner, float rate);
-  EaseIn(ActionInterval* inner, float rate);
+  static Ptr<EaseIn> create(Ptr<ActionInterval> inner, float rate);
+  EaseIn(Ptr<ActionInterval> inner, float rate);
 
   void startWithTarget(Node* target) override;
   void stop() override;

@@ -13,12 +13,12 @@ namespace {
 constexpr int kMaxRestartsPerStep = 64;
 }  // namespace
 
-Ptr<RepeatForever> RepeatForever::create(ActionInterval* inner) {
+Ptr<RepeatForever> RepeatForever::create(Ptr<ActionInterval> inner) {
   if (!inner) log("[RepeatForever::create] null inner action; nothing will repeat");
   return make<RepeatForever>(inner);
 }
 
-RepeatForever::RepeatForever(ActionInterval* inner)
+RepeatForever::RepeatForever(Ptr<ActionInterval> inner)
     : ActionInterval(std::numeric_limits<float>::infinity()), inner_(inner) {}
 
 void RepeatForever::startWithTarget(Node* target) {

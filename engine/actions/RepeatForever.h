@@ -10,8 +10,8 @@ namespace engine {
 
 class RepeatForever : public ActionInterval {
  public:
-  static Ptr<RepeatForever> create(ActionInterval* inner);
-  explicit RepeatForever(ActionInterval* inner);
+  static Ptr<RepeatForever> create(Ptr<ActionInterval> inner);
+  explicit RepeatForever(Ptr<ActionInterval> inner);
 
   void startWithTarget(Node* target) override;
   void stop() override;

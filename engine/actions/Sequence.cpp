@@ -18,11 +18,11 @@ float unusedTime(FiniteTimeAction* part, float handed) {
 
 }  // namespace
 
-Ptr<Sequence> Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
+Ptr<Sequence> Sequence::create(std::initializer_list<Ptr<FiniteTimeAction>> actions) {
   return make<Sequence>(actions);
 }
 
-Sequence::Sequence(std::initializer_list<FiniteTimeAction*> actions) {
+Sequence::Sequence(std::initializer_list<Ptr<FiniteTimeAction>> actions) {
   float total = 0;
   for (FiniteTimeAction* action : actions) {
     if (!action) {

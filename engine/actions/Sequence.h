@@ -21,8 +21,8 @@ namespace engine {
 class Sequence : public ActionGroup {
  public:
   // Null entries are left out with a log line.
-  static Ptr<Sequence> create(std::initializer_list<FiniteTimeAction*> actions);
-  explicit Sequence(std::initializer_list<FiniteTimeAction*> actions);
+  static Ptr<Sequence> create(std::initializer_list<Ptr<FiniteTimeAction>> actions);
+  explicit Sequence(std::initializer_list<Ptr<FiniteTimeAction>> actions);
 
   void startWithTarget(Node* target) override;
   void stop() override;

@@ -6,11 +6,11 @@
 
 namespace engine {
 
-Ptr<Spawn> Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+Ptr<Spawn> Spawn::create(std::initializer_list<Ptr<FiniteTimeAction>> actions) {
   return make<Spawn>(actions);
 }
 
-Spawn::Spawn(std::initializer_list<FiniteTimeAction*> actions) {
+Spawn::Spawn(std::initializer_list<Ptr<FiniteTimeAction>> actions) {
   float longest = 0;
   for (FiniteTimeAction* action : actions) {
     if (!action) {

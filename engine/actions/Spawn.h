@@ -16,8 +16,8 @@ namespace engine {
 class Spawn : public ActionGroup {
  public:
   // Null entries are left out with a log line.
-  static Ptr<Spawn> create(std::initializer_list<FiniteTimeAction*> actions);
-  explicit Spawn(std::initializer_list<FiniteTimeAction*> actions);
+  static Ptr<Spawn> create(std::initializer_list<Ptr<FiniteTimeAction>> actions);
+  explicit Spawn(std::initializer_list<Ptr<FiniteTimeAction>> actions);
 
   void startWithTarget(Node* target) override;
   void stop() override;

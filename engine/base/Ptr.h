@@ -1,4 +1,9 @@
 // Ptr<T> owns a Ref-counted object; WeakPtr<T> observes one and turns null when it dies.
+//
+// A Ptr converts to a raw T* only while it is a named owner. From a temporary the conversion does
+// not compile: `Sprite* s = Sprite::create();` would leave s pointing at a deleted sprite once the
+// temporary owner is gone. Functions that take ownership (addChild, runAction, ...) accept a Ptr,
+// so `addChild(Sprite::create(...))` hands the new object straight to its owner.
 #pragma once
 
 #include <type_traits>
@@ -13,11 +18,15 @@ class Ptr {
  public:
   Ptr() = default;
   Ptr(std::nullptr_t) {}
-  Ptr(T* p) : p_(p) { if (p_) p_->retain(); }
+  Ptr(T* p) : p_(p) {
+    if (p_) p_->retain();
+  }
   Ptr(const Ptr& o) : Ptr(o.p_) {}
   Ptr(Ptr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
   template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ptr(Ptr<U>&& o) noexcept : p_(static_cast<T*>(o.release())) {}
   ~Ptr() { reset(); }
 
   Ptr& operator=(Ptr o) noexcept {
@@ -29,11 +38,16 @@ class Ptr {
     if (T* p = std::exchange(p_, nullptr)) p->release();
   }
 
-  T* get() const { return p_; }
+  // Gives up ownership without releasing: the caller now holds the count this Ptr held.
+  [[nodiscard]] T* release() noexcept { return std::exchange(p_, nullptr); }
+
+  T* get() const& { return p_; }
+  T* get() const&& = delete;
   T* operator->() const { return p_; }
   T& operator*() const { return *p_; }
   explicit operator bool() const { return p_ != nullptr; }
-  operator T*() const { return p_; }
+  operator T*() const& { return p_; }
+  operator T*() const&& = delete;
 
  private:
   T* p_ = nullptr;

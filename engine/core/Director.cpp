@@ -31,7 +31,7 @@ Director* Director::getInstance() {
 Director::Director()
     : defaultRenderer_(std::make_shared<NoRenderer>()), renderer_(defaultRenderer_) {}
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(Ptr<Scene> scene) {
   if (!scene) return;
   if (running_ || hasNext_) {
     log("[Director::runWithScene] a scene is already running; replacing it");
@@ -42,7 +42,7 @@ void Director::runWithScene(Scene* scene) {
   scene->onEnter();
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(Ptr<Scene> scene) {
   if (!scene) return;
   // A later request in the same frame wins; the earlier one never enters.
   next_ = scene;

@@ -46,9 +46,9 @@ class Director {
   const Size& getWinSize() const { return winSize_; }
 
   // The first scene enters at once; with a scene already running this is a replaceScene.
-  void runWithScene(Scene* scene);
+  void runWithScene(Ptr<Scene> scene);
   // Takes effect at the end of the current (or next) frame step.
-  void replaceScene(Scene* scene);
+  void replaceScene(Ptr<Scene> scene);
   Scene* getRunningScene() const { return running_.get(); }
 
   void pause();

@@ -7,7 +7,7 @@ namespace engine {
 
 Ptr<Menu> Menu::create() { return make<Menu>(); }
 
-Ptr<Menu> Menu::create(std::initializer_list<MenuItem*> items) {
+Ptr<Menu> Menu::create(std::initializer_list<Ptr<MenuItem>> items) {
   Ptr<Menu> menu = make<Menu>();
   for (MenuItem* item : items)
     if (item) menu->addChild(item);

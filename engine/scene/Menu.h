@@ -27,7 +27,7 @@ namespace engine {
 class Menu : public Layer {
  public:
   static Ptr<Menu> create();
-  static Ptr<Menu> create(std::initializer_list<MenuItem*> items);
+  static Ptr<Menu> create(std::initializer_list<Ptr<MenuItem>> items);
   Menu();
 
   void setEnabled(bool enabled) { enabled_ = enabled; }

@@ -98,13 +98,13 @@ void Node::setZOrder(int z) {
   }
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
+void Node::addChild(Ptr<Node> child) { addChild(child, child ? child->zOrder_ : 0); }
 
-void Node::addChild(Node* child, int zOrder) {
+void Node::addChild(Ptr<Node> child, int zOrder) {
   addChild(child, zOrder, child ? child->tag_ : kInvalidTag);
 }
 
-void Node::addChild(Node* child, int zOrder, int tag) {
+void Node::addChild(Ptr<Node> child, int zOrder, int tag) {
   if (!child || child == this) {
     log("[Node::addChild] no child to add");
     return;
@@ -260,7 +260,7 @@ void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this);
 
 // --- actions -----------------------------------------------------------------------------
 
-Action* Node::runAction(Action* action) {
+Action* Node::runAction(Ptr<Action> action) {
   if (!action) return nullptr;
   actionManager()->addAction(action, this, !running_);
   return action;

@@ -85,9 +85,9 @@ class Node : public Ref {
   void setName(const std::string& name) { name_ = name; }
   const std::string& getName() const { return name_; }
 
-  virtual void addChild(Node* child);
-  virtual void addChild(Node* child, int zOrder);
-  virtual void addChild(Node* child, int zOrder, int tag);
+  virtual void addChild(Ptr<Node> child);
+  virtual void addChild(Ptr<Node> child, int zOrder);
+  virtual void addChild(Ptr<Node> child, int zOrder, int tag);
   // The first child with the tag, or null.
   Node* getChildByTag(int tag) const;
   const std::vector<Ptr<Node>>& getChildren() const { return children_; }
@@ -129,7 +129,7 @@ class Node : public Ref {
   void unscheduleAllCallbacks();
 
   // --- actions ---------------------------------------------------------------------------
-  Action* runAction(Action* action);
+  Action* runAction(Ptr<Action> action);
   void stopAllActions();
   void stopAction(Action* action);
   void stopActionByTag(int tag);

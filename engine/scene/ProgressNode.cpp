@@ -28,14 +28,14 @@ Vertex quadPoint(const Vertex (&q)[4], float s, float t) {
 
 }  // namespace
 
-Ptr<ProgressNode> ProgressNode::create(Sprite* sprite) {
+Ptr<ProgressNode> ProgressNode::create(Ptr<Sprite> sprite) {
   auto node = make<ProgressNode>();
   node->setAnchorPoint(Vec2(0.5f, 0.5f));
   node->setSprite(sprite);
   return node;
 }
 
-void ProgressNode::setSprite(Sprite* sprite) {
+void ProgressNode::setSprite(Ptr<Sprite> sprite) {
   sprite_ = sprite;
   setContentSize(sprite ? sprite->getContentSize() : Size());
 }

@@ -20,9 +20,9 @@ class ProgressNode : public Node {
   using Type = ProgressType;
 
   // A null sprite gives a node that draws nothing.
-  static Ptr<ProgressNode> create(Sprite* sprite);
+  static Ptr<ProgressNode> create(Ptr<Sprite> sprite);
 
-  void setSprite(Sprite* sprite);
+  void setSprite(Ptr<Sprite> sprite);
   Sprite* getSprite() const { return sprite_.get(); }
   void setType(ProgressType type) { type_ = type; }
   ProgressType getType() const { return type_; }

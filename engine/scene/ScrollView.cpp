@@ -24,7 +24,7 @@ bool isSlow(const Vec2& v) { return std::fabs(v.x) < kStopSpeed && std::fabs(v.y
 
 }  // namespace
 
-Ptr<ScrollView> ScrollView::create(const Size& viewSize, Node* container) {
+Ptr<ScrollView> ScrollView::create(const Size& viewSize, Ptr<Node> container) {
   Ptr<ScrollView> view = make<ScrollView>();
   if (!view->initWithViewSize(viewSize, container)) return nullptr;
   return view;
@@ -34,7 +34,7 @@ ScrollView::ScrollView() { setTouchEnabled(true); }
 
 ScrollView::~ScrollView() = default;
 
-bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
+bool ScrollView::initWithViewSize(const Size& viewSize, Ptr<Node> container) {
   setViewSize(viewSize);
   Ptr<Node> node = container ? Ptr<Node>(container) : Node::create();
   if (!node) {
@@ -47,7 +47,7 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
 
 void ScrollView::setViewSize(const Size& size) { Node::setContentSize(size); }
 
-void ScrollView::setContainer(Node* container) {
+void ScrollView::setContainer(Ptr<Node> container) {
   if (container_.get() == container) return;
   stopMotion();
   if (container_) removeChild(container_, true);

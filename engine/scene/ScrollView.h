@@ -29,16 +29,16 @@ class ScrollView : public Layer {
   enum class Direction { Horizontal, Vertical, Both };
 
   // A null container gets a plain node.
-  static Ptr<ScrollView> create(const Size& viewSize, Node* container = nullptr);
+  static Ptr<ScrollView> create(const Size& viewSize, Ptr<Node> container = nullptr);
   ScrollView();
   ~ScrollView() override;
   // Two-step construction for subclasses; false only when the container cannot be made.
-  bool initWithViewSize(const Size& viewSize, Node* container = nullptr);
+  bool initWithViewSize(const Size& viewSize, Ptr<Node> container = nullptr);
 
   void setViewSize(const Size& size);
   const Size& getViewSize() const { return getContentSize(); }
   // Replaces the container (the old one is removed with clean-up).
-  void setContainer(Node* container);
+  void setContainer(Ptr<Node> container);
   Node* getContainer() const { return container_.get(); }
   // The scrolled size: the container's content size.
   void setContainerSize(const Size& size);

@@ -29,15 +29,15 @@ void SpriteBatch::checkChild(const Node* child) const {
 }
 
 // All forms funnel into the full one so each child is checked once.
-void SpriteBatch::addChild(Node* child) {
+void SpriteBatch::addChild(Ptr<Node> child) {
   if (child) addChild(child, child->getZOrder(), child->getTag());
 }
 
-void SpriteBatch::addChild(Node* child, int zOrder) {
+void SpriteBatch::addChild(Ptr<Node> child, int zOrder) {
   if (child) addChild(child, zOrder, child->getTag());
 }
 
-void SpriteBatch::addChild(Node* child, int zOrder, int tag) {
+void SpriteBatch::addChild(Ptr<Node> child, int zOrder, int tag) {
   checkChild(child);
   Node::addChild(child, zOrder, tag);
 }

@@ -20,9 +20,9 @@ class SpriteBatch : public Node {
   Texture* getTexture() const { return texture_.get(); }
   void setTexture(Texture* texture) { texture_ = texture; }
 
-  void addChild(Node* child) override;
-  void addChild(Node* child, int zOrder) override;
-  void addChild(Node* child, int zOrder, int tag) override;
+  void addChild(Ptr<Node> child) override;
+  void addChild(Ptr<Node> child, int zOrder) override;
+  void addChild(Ptr<Node> child, int zOrder, int tag) override;
 
  private:
   void checkChild(const Node* child) const;

@@ -4,16 +4,17 @@
 
 namespace engine {
 
-Ptr<SpriteButton> SpriteButton::create(Node* normal, Node* pressed, Node* disabled,
+Ptr<SpriteButton> SpriteButton::create(Ptr<Node> normal, Ptr<Node> pressed, Ptr<Node> disabled,
                                        MenuCallback callback) {
   return make<SpriteButton>(normal, pressed, disabled, std::move(callback));
 }
 
-Ptr<SpriteButton> SpriteButton::create(Node* normal, Node* pressed, MenuCallback callback) {
+Ptr<SpriteButton> SpriteButton::create(Ptr<Node> normal, Ptr<Node> pressed, MenuCallback callback) {
   return make<SpriteButton>(normal, pressed, nullptr, std::move(callback));
 }
 
-SpriteButton::SpriteButton(Node* normal, Node* pressed, Node* disabled, MenuCallback callback)
+SpriteButton::SpriteButton(Ptr<Node> normal, Ptr<Node> pressed, Ptr<Node> disabled,
+                           MenuCallback callback)
     : MenuItem(std::move(callback)) {
   if (!normal) log("[SpriteButton::create] no normal image; the button has no touch area");
   setNormalImage(normal);

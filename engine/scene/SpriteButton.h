@@ -13,10 +13,10 @@ namespace engine {
 
 class SpriteButton : public MenuItem {
  public:
-  static Ptr<SpriteButton> create(Node* normal, Node* pressed, Node* disabled,
+  static Ptr<SpriteButton> create(Ptr<Node> normal, Ptr<Node> pressed, Ptr<Node> disabled,
                                   MenuCallback callback);
-  static Ptr<SpriteButton> create(Node* normal, Node* pressed, MenuCallback callback);
-  SpriteButton(Node* normal, Node* pressed, Node* disabled, MenuCallback callback);
+  static Ptr<SpriteButton> create(Ptr<Node> normal, Ptr<Node> pressed, MenuCallback callback);
+  SpriteButton(Ptr<Node> normal, Ptr<Node> pressed, Ptr<Node> disabled, MenuCallback callback);
 
   void setNormalImage(Node* image);
   void setPressedImage(Node* image);

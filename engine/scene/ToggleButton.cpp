@@ -5,16 +5,16 @@
 namespace engine {
 
 Ptr<ToggleButton> ToggleButton::create(MenuCallback callback,
-                                       std::initializer_list<MenuItem*> items) {
+                                       std::initializer_list<Ptr<MenuItem>> items) {
   return make<ToggleButton>(std::move(callback), items);
 }
 
-ToggleButton::ToggleButton(MenuCallback callback, std::initializer_list<MenuItem*> items)
+ToggleButton::ToggleButton(MenuCallback callback, std::initializer_list<Ptr<MenuItem>> items)
     : MenuItem(std::move(callback)) {
   for (MenuItem* item : items) addSubItem(item);
 }
 
-void ToggleButton::addSubItem(MenuItem* item) {
+void ToggleButton::addSubItem(Ptr<MenuItem> item) {
   if (!item) {
     log("[ToggleButton::addSubItem] null sub-item left out");
     return;

@@ -17,10 +17,11 @@ namespace engine {
 class ToggleButton : public MenuItem {
  public:
   // Null sub-items are left out with a log line. Starts at index 0.
-  static Ptr<ToggleButton> create(MenuCallback callback, std::initializer_list<MenuItem*> items);
-  ToggleButton(MenuCallback callback, std::initializer_list<MenuItem*> items);
+  static Ptr<ToggleButton> create(MenuCallback callback,
+                                  std::initializer_list<Ptr<MenuItem>> items);
+  ToggleButton(MenuCallback callback, std::initializer_list<Ptr<MenuItem>> items);
 
-  void addSubItem(MenuItem* item);
+  void addSubItem(Ptr<MenuItem> item);
   const std::vector<Ptr<MenuItem>>& getSubItems() const { return items_; }
   size_t getSelectedIndex() const { return selectedIndex_; }
   // An index past the last sub-item is ignored (logged).

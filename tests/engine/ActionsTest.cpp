@@ -13,7 +13,7 @@ namespace {
 
 // Starts `action` on `node` and feeds it the frame times, stopping it when it is done, as the
 // action manager would. Returns after the last frame (or when the action finished).
-void run(Action* action, Node* node, std::initializer_list<float> frames) {
+void run(Ptr<Action> action, Node* node, std::initializer_list<float> frames) {
   action->startWithTarget(node);
   for (float dt : frames) {
     action->step(dt);

@@ -26,7 +26,7 @@ class PageStack : public testing::Test {
       scene->setTag(10000 + level);
       return scene;
     });
-    engine::Director::getInstance()->runWithScene(engine::Scene::create().get());
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
   }
   void TearDown() override {
     engine::Director::getInstance()->reset();
