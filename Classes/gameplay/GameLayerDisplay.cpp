@@ -93,12 +93,11 @@ static engine::Ptr<engine::SpriteButton> itemButton(GameLayer* layer, int item, 
   engine::Ptr<engine::SpriteButton> button = MyObjects::menuItemSpriteFromFile(
       back, back, itemButtonInMenu(item), ANCHOR_CENTER, &GameLayer::useItem, layer);
   const std::string icon = pictureName(available ? "c%dsmall.png" : "c%ddown.png", item);
-  button->addChild(MyObjects::spriteFromFile(icon, kItemIconPoint, ANCHOR_CENTER).get(), 1);
+  button->addChild(MyObjects::spriteFromFile(icon, kItemIconPoint, ANCHOR_CENTER), 1);
   if (available) {
     button->addChild(
         MyObjects::fixedLabelWithString(countText(count), kItemCountPoint, MyObjects::kFontFile,
-                                        MyObjects::kFontSize, kItemCountScale, kItemCountColor)
-            .get(),
+                                        MyObjects::kFontSize, kItemCountScale, kItemCountColor),
         10, kItemCountTag);
   }
   return button;
@@ -126,9 +125,8 @@ void GameLayer::initUI() {
     icon->setEnabled(false);  // a picture, not a button
     icon->setPosition(kFirstHeartInMenu + Vec2(kHeartSpacing * k, 0));
     icon->runAction(
-        engine::Sequence::create({engine::ScaleTo::create(kHeartPopSeconds, kHeartPopScale).get(),
-                                  engine::ScaleTo::create(kHeartPopSeconds, 1.0f).get()})
-            .get());
+        engine::Sequence::create({engine::ScaleTo::create(kHeartPopSeconds, kHeartPopScale),
+                                  engine::ScaleTo::create(kHeartPopSeconds, 1.0f)}));
     heartIcons_.push_back(icon);
     menu->addChild(icon.get(), 0, kHeartIconTagBase + k);
   }
@@ -140,15 +138,12 @@ void GameLayer::initUI() {
   addChild(score.get(), kScoreLabelZ, kScoreLabelTag);
 
   if (!isChallenge() && commonNode_) {
-    commonNode_->addChild(
-        MyObjects::spriteFromFrame(
-            "ProcessBar.png", GraphicUtils::relativePoint(kProgressBarDesignPoint), ANCHOR_CENTER)
-            .get());
-    commonNode_->addChild(
-        MyObjects::spriteFromFrame(
-            "ProcessTovik.png", GraphicUtils::relativePoint(kMarkerStartDesignPoint), ANCHOR_CENTER)
-            .get(),
-        0, kProgressMarkerTag);
+    commonNode_->addChild(MyObjects::spriteFromFrame(
+        "ProcessBar.png", GraphicUtils::relativePoint(kProgressBarDesignPoint), ANCHOR_CENTER));
+    commonNode_->addChild(MyObjects::spriteFromFrame(
+                              "ProcessTovik.png",
+                              GraphicUtils::relativePoint(kMarkerStartDesignPoint), ANCHOR_CENTER),
+                          0, kProgressMarkerTag);
     const std::pair<std::string, float> numbers[] = {{pictureName("%d.png", stage_), 28},
                                                      {"-.png", 50},
                                                      {pictureName("%d.png", levelInStage_), 70}};
@@ -167,7 +162,7 @@ void GameLayer::initUI() {
     menu->addChild(button.get(), 0, kItemButtonTagBase + item);
 
     engine::Ptr<engine::ProgressNode> timer = engine::ProgressNode::create(
-        MyObjects::spriteFromFile("ingame-buttonback3.png", {0, 0}, ANCHOR_CENTER).get());
+        MyObjects::spriteFromFile("ingame-buttonback3.png", {0, 0}, ANCHOR_CENTER));
     timer->setType(engine::ProgressType::Radial);
     timer->setPercentage(0);
     timer->setVisible(false);
@@ -206,7 +201,7 @@ void GameLayer::useItem(engine::Ref* sender) {
     engine::Node* menu = button->getParent();
     const engine::Ptr<engine::Node> keep(button);  // the button is this call's sender
     menu->removeChild(button, true);
-    menu->addChild(itemButton(this, item, left).get(), 0, kItemButtonTagBase + item);
+    menu->addChild(itemButton(this, item, left), 0, kItemButtonTagBase + item);
   }
 }
 

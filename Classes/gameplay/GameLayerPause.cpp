@@ -54,9 +54,8 @@ engine::Size windowSize() { return engine::Director::getInstance()->getWinSize()
 // A hidden node that shows itself after a delay.
 void revealAfter(engine::Node* node, float seconds) {
   node->setVisible(false);
-  node->runAction(engine::Sequence::create(
-                      {engine::DelayTime::create(seconds).get(), engine::Show::create().get()})
-                      .get());
+  node->runAction(
+      engine::Sequence::create({engine::DelayTime::create(seconds), engine::Show::create()}));
 }
 
 engine::Ptr<engine::SpriteButton> localizedButton(const char* key, const engine::Vec2& at,
@@ -96,24 +95,20 @@ void GameLayer::pauseClick(engine::Ref* /*sender*/) {
       MyObjects::spriteFromFile("ingame-pausebar-pause.png", kPanelTitlePoint, ANCHOR_CENTER);
   revealAfter(title.get(), kPanelRevealSeconds);
   panel->addChild(title.get());
-  panel->runAction(
-      engine::MoveTo::create(kPanelSlideSeconds, {win.width / 2, win.height / 2}).get());
+  panel->runAction(engine::MoveTo::create(kPanelSlideSeconds, {win.width / 2, win.height / 2}));
   shade->addChild(panel.get());
 
   engine::Ptr<engine::Menu> menu = game_panel::menu();
   menu->setPosition(win.width / 2, win.height / 2);
+  menu->addChild(localizedButton("BTN_BACK", {40, 60}, [this](engine::Ref* s) { backClick(s); }), 0,
+                 kBackTag);
   menu->addChild(
-      localizedButton("BTN_BACK", {40, 60}, [this](engine::Ref* s) { backClick(s); }).get(), 0,
-      kBackTag);
-  menu->addChild(
-      localizedButton("BTN_REPLAY", {40, 0}, [this](engine::Ref* s) { restartClick(s); }).get(), 0,
+      localizedButton("BTN_REPLAY", {40, 0}, [this](engine::Ref* s) { restartClick(s); }), 0,
       kReplayTag);
-  menu->addChild(
-      localizedButton("BTN_GOON", {40, -60}, [this](engine::Ref* s) { resumeClick(s); }).get(), 0,
-      kGoOnTag);
+  menu->addChild(localizedButton("BTN_GOON", {40, -60}, [this](engine::Ref* s) { resumeClick(s); }),
+                 0, kGoOnTag);
   menu->addChild(MyObjects::menuItemSpriteFromFrame("HelpButton.png", "Button_Press.png", {140, 70},
-                                                    ANCHOR_CENTER, &GameLayer::helpClick, this)
-                     .get(),
+                                                    ANCHOR_CENTER, &GameLayer::helpClick, this),
                  0, kHelpTag);
   revealAfter(menu.get(), kPanelRevealSeconds);
 
@@ -146,13 +141,12 @@ void GameLayer::helpClick(engine::Ref* /*sender*/) {
   const engine::Size win = windowSize();
   const engine::Vec2 centre(win.width / 2, win.height / 2);
   engine::Ptr<engine::ColorLayer> board = game_panel::backdrop(kPauseShade);
-  board->addChild(MyObjects::spriteFromFrame("HelpBoard.png", centre, ANCHOR_CENTER).get());
+  board->addChild(MyObjects::spriteFromFrame("HelpBoard.png", centre, ANCHOR_CENTER));
   engine::Ptr<engine::Menu> menu = game_panel::menu();
   menu->setPosition(centre);
   menu->addChild(MyObjects::menuItemSpriteFromFrame("ContinueButton.png", "Button_Press.png",
                                                     kHelpContinueInMenu, ANCHOR_CENTER,
-                                                    &GameLayer::showNextHelp, this)
-                     .get());
+                                                    &GameLayer::showNextHelp, this));
   addChild(board.get(), kPanelZ, kPanelTag);
   addChild(menu.get(), kPanelMenuZ, kPanelMenuTag);
   helpPage_ = 0;
@@ -166,8 +160,7 @@ void GameLayer::showNextHelp(engine::Ref* /*sender*/) {
     const engine::Size win = windowSize();
     board->removeChildByTag(kHelpPageTag, true);
     board->addChild(MyObjects::spriteFromFrame("Help" + std::to_string(helpPage_) + ".png",
-                                               {win.width / 2, win.height / 2}, ANCHOR_CENTER)
-                        .get(),
+                                               {win.width / 2, win.height / 2}, ANCHOR_CENTER),
                     0, kHelpPageTag);
     ++helpPage_;
     return;
@@ -220,15 +213,13 @@ void GameLayer::nextClick(engine::Ref* /*sender*/) {
   const std::string picture =
       endResult_ == 1 ? UserOptions::getLocalizationByKey("PIC_TRUEENDING") : "HappyEnding.png";
   addChild(MyObjects::spriteFromFile(picture, GraphicUtils::relativePoint(kEndingDesignPoint),
-                                     ANCHOR_CENTER)
-               .get(),
+                                     ANCHOR_CENTER),
            kEndingZ, kEndingTag);
   engine::Ptr<engine::Menu> menu = game_panel::menu(game_panel::kEndingMenuPriority);
   menu->setPosition(GraphicUtils::relativePoint(kEndingDesignPoint));
   menu->addChild(MyObjects::menuItemSpriteFromFrame("BackButton.png", "Button_Press.png",
                                                     kEndingBackInMenu, ANCHOR_CENTER,
-                                                    &GameLayer::backClick, this)
-                     .get());
+                                                    &GameLayer::backClick, this));
   addChild(menu.get(), kEndingMenuZ, kEndingMenuTag);
 }
 

@@ -66,9 +66,8 @@ Offer chooseOffer() {
 
 void revealAfter(engine::Node* node, float seconds) {
   node->setVisible(false);
-  node->runAction(engine::Sequence::create(
-                      {engine::DelayTime::create(seconds).get(), engine::Show::create().get()})
-                      .get());
+  node->runAction(
+      engine::Sequence::create({engine::DelayTime::create(seconds), engine::Show::create()}));
 }
 
 engine::Ptr<engine::SpriteButton> localizedButton(const char* key, const engine::Vec2& at,
@@ -82,7 +81,7 @@ engine::Ptr<engine::SpriteButton> localizedButton(const char* key, const engine:
 engine::Ptr<engine::Sprite> slidingPanel(const std::string& picture, const engine::Vec2& from,
                                          const engine::Vec2& centre, float seconds) {
   engine::Ptr<engine::Sprite> panel = MyObjects::spriteFromFile(picture, from, ANCHOR_CENTER);
-  panel->runAction(engine::MoveTo::create(seconds, centre).get());
+  panel->runAction(engine::MoveTo::create(seconds, centre));
   return panel;
 }
 
@@ -103,7 +102,7 @@ void GameLayer::gameover(bool died) {
   engine::Ptr<engine::ColorLayer> shade;
   auto addButton = [&](const char* key, engine::Vec2 at, void (GameLayer::*action)(engine::Ref*)) {
     menu->addChild(
-        localizedButton(key, at, [this, action](engine::Ref* s) { (this->*action)(s); }).get());
+        localizedButton(key, at, [this, action](engine::Ref* s) { (this->*action)(s); }));
   };
   const std::string scoreText = "My Score : " + ParseUtils::parseStringString(_score);
 
@@ -130,8 +129,7 @@ void GameLayer::gameover(bool died) {
                                             ANCHOR_CENTER, [this](engine::Ref*) { goShop(); });
       shop->addChild(
           MyObjects::fixedLabelWithString(UserOptions::getLocalizationByKey("MENU_SHOTCUT"),
-                                          kShortcutLabelPoint, kBlack)
-              .get(),
+                                          kShortcutLabelPoint, kBlack),
           1);
       menu->addChild(shop.get(), 1);
     } else {
@@ -194,16 +192,11 @@ void GameLayer::gameover(bool died) {
           UserOptions::getLocalizationByKey("PIC_NEWRECORD"), at, ANCHOR_CENTER);
       stamp->setScale(kStampScale);
       stamp->setVisible(false);
-      stamp->runAction(
-          engine::Sequence::create(
-              {engine::DelayTime::create(kStampDelay).get(), engine::Show::create().get(),
-               engine::Spawn::create(
-                   {engine::EaseIn::create(engine::MoveTo::create(kStampSeconds, at).get(),
-                                           kStampEaseRate)
-                        .get(),
-                    engine::ScaleTo::create(kStampSeconds, 1.0f).get()})
-                   .get()})
-              .get());
+      stamp->runAction(engine::Sequence::create(
+          {engine::DelayTime::create(kStampDelay), engine::Show::create(),
+           engine::Spawn::create(
+               {engine::EaseIn::create(engine::MoveTo::create(kStampSeconds, at), kStampEaseRate),
+                engine::ScaleTo::create(kStampSeconds, 1.0f)})}));
       shade->addChild(stamp.get(), 2);
     }
     if (player && player->isDarkNoEtouch()) UserOptions::newThopy(kDarkWithoutTorchTrophy);
@@ -214,8 +207,7 @@ void GameLayer::gameover(bool died) {
   revealAfter(plate.get(), kRevealSeconds);
   shade->addChild(plate.get(), 0);
   shade->addChild(
-      GameCoin::sharedGameCoinWithoutButton(GraphicUtils::relativePoint(kHeartCounterDesignPoint))
-          .get(),
+      GameCoin::sharedGameCoinWithoutButton(GraphicUtils::relativePoint(kHeartCounterDesignPoint)),
       100);
   if (player) {
     UserOptions::addOnPlane(player->getLevelPlane());
@@ -227,7 +219,7 @@ void GameLayer::gameover(bool died) {
   if (UserOptions::commit()) {
     engine::Ptr<engine::Sprite> banner =
         MyObjects::spriteFromFile("NewTrophy.png", {win.width / 2, -50}, ANCHOR_CENTER);
-    banner->runAction(engine::MoveTo::create(kBannerSeconds, {win.width / 2, 20}).get());
+    banner->runAction(engine::MoveTo::create(kBannerSeconds, {win.width / 2, 20}));
     shade->addChild(banner.get());
   }
   addChild(shade.get(), kPanelZ, kPanelTag);
