@@ -23,12 +23,12 @@
 #include "engine/base/Ptr.h"
 #include "engine/resources/PropertyList.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ProgressNode.h"
+#include "engine/scene/ToggleButton.h"
 
 namespace engine {
 class Node;
 class Scene;
-class ProgressNode;
-class ToggleButton;
 class Sprite;
 class Ref;
 }  // namespace engine
@@ -76,6 +76,8 @@ class GameLayer : public engine::Layer {
   static constexpr int kChallengeStage = 1;
   static constexpr int kChallengeLevelInStage = 9;
   static constexpr int kItemSlots = 3;
+  // The layer takes touches at the ordinary layers' priority, below every menu.
+  static constexpr int kTouchPriority = 0;
 
   // Timings of the start: the title shows 1.3 s, the player is placed 0.5 s later.
   static constexpr float kTitleSeconds = 1.3f;
@@ -127,6 +129,7 @@ class GameLayer : public engine::Layer {
   void resumeNode(engine::Node* node);
   bool onTouchBegan(engine::Touch* touch) override;
   void onTouchEnded(engine::Touch* touch) override;
+  // The device's back key opens the pause panel.
   void keyBackClicked() override;
 
   // --- rainbow and darkness (GameLayerRainbow.cpp) ------------------------------------------
@@ -179,9 +182,11 @@ class GameLayer : public engine::Layer {
   const std::vector<engine::Ptr<engine::ToggleButton>>& getHeartIcons() const {
     return heartIcons_;
   }
-  // How the run ended for a runner: set by gameover (died) before the panels are built.
+  // How the run ended, for runners and tests: set by playerDeath / playerPass before gameover.
   bool hasRunEnded() const { return runEnded_; }
   bool runWasLost() const { return runLost_; }
+  // Hits that cost a hit point in this run.
+  int getHits() const { return hits_; }
 
   // Class-wide state of the level scene.
   static int getScore() { return _score; }
@@ -198,10 +203,6 @@ class GameLayer : public engine::Layer {
   static const ChallengeCursor& getChallengeCursor() { return _challenge; }
   // Back to a fresh process (the game-level reset of tests).
   static void resetStatics();
-
- protected:
-  // Takes targeted touches at priority 0, swallowing the touches it claims.
-  void registerWithTouchDispatcher() override;
 
  private:
   // Draws a level script from the challenge file's lists: list 0, or with m > 1 lists a random
@@ -236,6 +237,7 @@ class GameLayer : public engine::Layer {
   int helpPage_ = 0;
   bool runEnded_ = false;
   bool runLost_ = false;
+  int hits_ = 0;
   float backgroundTileWidth_ = 0;
 
   engine::Ptr<engine::ProgressNode> itemTimers_[kItemSlots];

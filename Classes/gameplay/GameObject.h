@@ -107,6 +107,12 @@ class GameObject : public engine::Sprite {
   engine::SpriteFrame* frameAt(int index) const;
   // True when the player stands anywhere but (0, 0), with its position in `out`.
   static bool playerPlaced(engine::Vec2& out);
+  // The size of the picture's rectangle as drawn (upright).
+  engine::Size uprightTextureSize() const;
+  // A whole text that is a decimal number (surrounding blanks allowed).
+  static bool parseNumber(const std::string& text, float& out);
+  // "params" as one number: empty reads as 0, a text that is no number as 0 with a log line.
+  float paramsNumber() const;
 
   static engine::PropertyList _data;
 

@@ -1,0 +1,240 @@
+#include "gameplay/LevelRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/resources/FrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/testing/Harness.h"
+#include "gameplay/GameLayer.h"
+#include "gameplay/Player.h"
+#include "record/UserOptions.h"
+#include "shell/PageUtils.h"
+#include "shell/ParseUtils.h"
+#include "shell/ScreenMetrics.h"
+#include "shell/SoundUtils.h"
+
+namespace {
+
+// 2026-01-01 00:00:00 UTC: runs take place on a fixed day, one second later per seed step.
+constexpr std::time_t kRunEpoch = 1767225600;
+
+std::time_t gRunClock = kRunEpoch;
+std::time_t runClock() { return gRunClock; }
+
+// A fresh record: the store file of the harness's directory is deleted, so the next record
+// starts from the first-run values.
+void freshRecord(const engine::Harness& harness) {
+  UserOptions::resetForTests();
+  engine::KeyValueStore::destroyInstance();
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::filesystem::remove(
+        std::filesystem::path(harness.storeDirectory()) / (std::string("zunbaro.db") + suffix),
+        ignored);
+  }
+}
+
+bool parseWhole(const std::string& text, long long& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parseSeconds(const std::string& text, float& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out) && out >= 0;
+}
+
+}  // namespace
+
+std::string LevelRunResult::toJson() const {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "{\"won\":%s,\"result\":%d,\"score\":%d,\"suns\":%d,\"hearts\":%d,\"hits\":%d,"
+                "\"elapsed\":%.3f,\"frames\":%d}",
+                won ? "true" : "false", result, score, suns, hearts, hits, double(elapsed), frames);
+  return line;
+}
+
+// --- LevelRun ----------------------------------------------------------------------------------
+
+LevelRun::LevelRun(engine::Harness& harness, LevelRunOptions options)
+    : harness_(harness), options_(std::move(options)) {}
+
+std::time_t LevelRun::clockForSeed(uint32_t seed) { return kRunEpoch + std::time_t(seed); }
+
+bool LevelRun::prepare() {
+  nextTouch_ = 0;
+  frames_ = 0;
+  finished_ = false;
+
+  gRunClock = clockForSeed(options_.seed);
+  ParseUtils::setClock(&runClock);
+  ParseUtils::resetRandomForTests();
+
+  freshRecord(harness_);
+  GameLayer::resetStatics();
+  Player::resetForTests();
+  PageUtils::resetForTests();
+  SoundUtils::resetForTests();
+  engine::Director::getInstance()->setTimeScale(1.0f);
+  ScreenMetrics::compute(harness_.windowSize());
+  UserOptions::setIsOnChallenge(options_.challenge);
+
+  // What the launch loads for every screen: the shared interface sheet.
+  engine::Texture* ui = engine::TextureCache::getInstance()->addImage("UISheet.png");
+  engine::FrameCache::getInstance()->addSpriteFramesWithFile("UISheet.plist", ui);
+
+  engine::Ptr<engine::Scene> scene = GameLayer::scene(options_.level);
+  opened_ = scene != nullptr;
+  if (!opened_) return false;
+  harness_.run(scene.get());
+  return true;
+}
+
+GameLayer* LevelRun::layer() const {
+  if (!opened_) return nullptr;
+  return dynamic_cast<GameLayer*>(harness_.find({GameLayer::kLayerTag}));
+}
+
+void LevelRun::touch() {
+  const engine::Size& window = harness_.windowSize();
+  harness_.tap(engine::Vec2(window.width / 2, window.height / 2));
+}
+
+bool LevelRun::step() {
+  if (!opened_ || finished_) return false;
+  GameLayer* level = layer();
+  const float now = level ? level->getElapsed() : 0;
+  while (nextTouch_ < options_.touches.size() && options_.touches[nextTouch_] <= now) {
+    touch();
+    ++nextTouch_;
+  }
+  harness_.step(kFrameSeconds);
+  ++frames_;
+  level = layer();
+  if (!level || level->hasRunEnded() || level->getElapsed() >= options_.maxSeconds) {
+    finished_ = true;
+  }
+  return !finished_;
+}
+
+LevelRunResult LevelRun::play() {
+  if (!prepare()) return result();
+  while (step()) {
+  }
+  return result();
+}
+
+LevelRunResult LevelRun::result() const {
+  LevelRunResult out;
+  out.frames = frames_;
+  GameLayer* level = layer();
+  if (!level) return out;
+  out.won = level->hasRunEnded() && !level->runWasLost();
+  out.result = !level->hasRunEnded() ? LevelRunResult::kUnfinished
+               : level->runWasLost() ? LevelRunResult::kLost
+                                     : level->getEndResult();
+  out.score = GameLayer::getScore();
+  out.hits = level->getHits();
+  out.elapsed = level->getElapsed();
+  if (Player* player = Player::getInstance()) {
+    out.suns = player->getLevelSun();
+    out.hearts = player->getLevelHP();
+  }
+  return out;
+}
+
+// --- LevelRunner -------------------------------------------------------------------------------
+
+LevelRunResult LevelRunner::run(const LevelRunOptions& options) {
+  LevelRunResult result;
+  {
+    engine::Harness harness;
+    LevelRun run(harness, options);
+    result = run.play();
+    Player::resetForTests();
+    GameLayer::resetStatics();
+    UserOptions::setIsOnChallenge(false);
+    UserOptions::resetForTests();
+  }
+  ParseUtils::setClock(nullptr);
+  ParseUtils::resetRandomForTests();
+  return result;
+}
+
+bool LevelRunner::parseArguments(const std::vector<std::string>& args, LevelRunOptions& options,
+                                 std::string& error) {
+  options = LevelRunOptions();
+  bool haveLevel = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](const char* name, std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = std::string(name) + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--challenge") {
+      options.challenge = true;
+    } else if (arg == "--seed") {
+      long long seed = 0;
+      if (!value("--seed", text)) return false;
+      if (!parseWhole(text, seed) || seed < 0 || seed > 0xffffffffLL) {
+        error = "--seed takes a whole number from 0 to 4294967295, not \"" + text + "\"";
+        return false;
+      }
+      options.seed = uint32_t(seed);
+    } else if (arg == "--max-seconds") {
+      if (!value("--max-seconds", text)) return false;
+      if (!parseSeconds(text, options.maxSeconds) || options.maxSeconds <= 0) {
+        error = "--max-seconds takes a positive number of seconds, not \"" + text + "\"";
+        return false;
+      }
+    } else if (arg == "--touches") {
+      if (!value("--touches", text)) return false;
+      std::vector<std::string> pieces;
+      ParseUtils::split(text, ",", pieces);
+      for (const std::string& piece : pieces) {
+        float t = 0;
+        if (!parseSeconds(piece, t)) {
+          error = "--touches takes seconds of level time (0 or more), not \"" + piece + "\"";
+          return false;
+        }
+        if (!options.touches.empty() && t < options.touches.back()) {
+          error = "--touches must be in order: " + piece + " comes after a later time";
+          return false;
+        }
+        options.touches.push_back(t);
+      }
+    } else if (!arg.empty() && arg[0] != '-' && !haveLevel) {
+      long long level = 0;
+      if (!parseWhole(arg, level) || level < 0 || level >= GameLayer::kLevelCount) {
+        error = "the level index is 0 to 31, not \"" + arg + "\"";
+        return false;
+      }
+      options.level = int(level);
+      haveLevel = true;
+    } else {
+      error = "unknown argument \"" + arg + "\"";
+      return false;
+    }
+  }
+  if (!haveLevel) {
+    error = "which level? usage: level N [--challenge] [--seed S] [--touches T1,T2,...]";
+    return false;
+  }
+  return true;
+}

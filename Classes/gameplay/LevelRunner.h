@@ -1,0 +1,106 @@
+// LevelRunner: plays one level with the real game code, headless, from a fresh record, and
+// reports how the run ended.
+//
+// A run is the level scene fed whole frames of 1/60 s, with a touch at each of the given level
+// times. Level time is the level's own clock (GameLayer's elapsed): it starts when the start
+// title has gone, and the player is placed 0.5 s later, so a touch before 0.5 s is ignored as it
+// is in the game. The calendar clock is fixed from the seed, which also seeds the game's random
+// generator through it (the challenge lists, the shop offers), so the same level, touches and
+// seed give the same run every time.
+//
+// Two ways in:
+//   - LevelRunner::run(options): makes its own headless harness (null renderer) and a fresh
+//     record, plays the run, and tears everything down again. The level tools and the bot use it.
+//   - LevelRun: the same run step by step inside a harness the caller owns (tests, a bot that
+//     looks at the level between frames): prepare(), then step() until it returns false.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+class GameLayer;
+
+namespace engine {
+class Harness;
+}
+
+struct LevelRunOptions {
+  int level = 0;
+  bool challenge = false;
+  uint32_t seed = 1;
+  // Level times of the touches, in seconds, in non-decreasing order.
+  std::vector<float> touches;
+  // A run still going after this much level time is stopped and reported unfinished.
+  float maxSeconds = 600;
+};
+
+struct LevelRunResult {
+  static constexpr int kLost = -1;
+  static constexpr int kUnfinished = -2;
+  static constexpr int kNotOpened = -3;
+
+  bool won = false;
+  // The level-end result (0, 1 or 2) of a won run; kLost, kUnfinished or kNotOpened otherwise.
+  int result = kNotOpened;
+  int score = 0;
+  int suns = 0;
+  int hearts = 0;  // heart pick-ups (cures) in the run
+  int hits = 0;    // hits that cost a hit point
+  float elapsed = 0;
+  int frames = 0;
+
+  // One line: {"won":true,"result":0,"score":...,"suns":...,"hearts":...,"hits":...,
+  // "elapsed":12.350,"frames":...}; elapsed with three decimals.
+  std::string toJson() const;
+};
+
+// The run step by step inside the caller's harness.
+class LevelRun {
+ public:
+  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+  LevelRun(engine::Harness& harness, LevelRunOptions options);
+
+  // Resets the game's process-wide state (a fresh record on the harness's store, the level
+  // scene's statics, the player, the page history), fixes the calendar clock from the seed and
+  // opens the level. False when the level cannot be opened (see the log).
+  bool prepare();
+  // One frame: the touches now due, then the frame. False once the run has ended (or ran out of
+  // time), true while it goes on.
+  bool step();
+  // prepare() and step() until the end.
+  LevelRunResult play();
+
+  // The level scene's layer while it runs (null before prepare or when it did not open).
+  GameLayer* layer() const;
+  // A touch now, besides the scheduled ones (a bot deciding as it goes).
+  void touch();
+  int frames() const { return frames_; }
+  LevelRunResult result() const;
+
+  // The calendar time a run with this seed believes it is.
+  static std::time_t clockForSeed(uint32_t seed);
+
+ private:
+  engine::Harness& harness_;
+  LevelRunOptions options_;
+  size_t nextTouch_ = 0;
+  int frames_ = 0;
+  bool opened_ = false;
+  bool finished_ = false;
+};
+
+class LevelRunner {
+ public:
+  LevelRunner() = delete;
+
+  // One whole run in a harness of its own. No other harness may be alive.
+  static LevelRunResult run(const LevelRunOptions& options);
+
+  // The command line after the level word: N [--challenge] [--seed S] [--touches T1,T2,...]
+  // [--max-seconds M]. False with a one-line reason when the arguments are wrong.
+  static bool parseArguments(const std::vector<std::string>& args, LevelRunOptions& options,
+                             std::string& error);
+};

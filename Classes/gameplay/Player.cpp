@@ -1,0 +1,541 @@
+#include "gameplay/Player.h"
+
+#include "engine/actions/Animate.h"
+#include "engine/actions/Blink.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Hide.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Show.h"
+#include "engine/base/KeepAlive.h"
+#include "engine/core/Director.h"
+#include "engine/resources/FrameCache.h"
+#include "engine/scene/Scene.h"
+#include "gameplay/GameLayer.h"
+#include "gameplay/Pedal.h"
+#include "record/UserOptions.h"
+#include "shell/GraphicUtils.h"
+#include "shell/MyAnchor.h"
+#include "shell/MyObjects.h"
+#include "shell/ScreenMetrics.h"
+#include "shell/SoundUtils.h"
+
+using engine::Ptr;
+using engine::Vec2;
+
+Ptr<Player> Player::_instance;
+bool Player::_noDamage = false;
+
+namespace {
+
+constexpr float kNoDamageBlinkSeconds = 100.0f;
+constexpr int kNoDamageBlinks = 400;
+constexpr int kHurtBlinks = 3;
+constexpr float kHurtEffectWait = 0.89f;
+constexpr float kPickUpEffectWait = 1.0f;
+constexpr float kPopStartScale = 0.1f;
+constexpr float kPopInSeconds = 0.01f;
+constexpr float kPopOutSeconds = 0.1f;
+constexpr float kLandingEffectScale = 0.8f;
+
+const char* const kIdleFrames[] = {"Player_01.png", "Player_02.png", "Player_03.png",
+                                   "Player_02.png"};
+const char* const kFirstJumpFrames[] = {"Player_05.png", "Player_06.png"};
+const char* const kAirJumpFrames[] = {"Player_08.png", "Player_06.png"};
+const char* const kLandingFrames[] = {"EffectFallOnGround_01.png", "EffectFallOnGround_02.png"};
+
+template <size_t N>
+Ptr<engine::Animation> animationOf(const char* const (&names)[N], float delay) {
+  std::vector<Ptr<engine::SpriteFrame>> frames;
+  for (const char* name : names)
+    if (engine::SpriteFrame* frame = engine::FrameCache::getInstance()->getSpriteFrameByName(name))
+      frames.emplace_back(frame);
+  return engine::Animation::create(std::move(frames), delay);
+}
+
+Ptr<engine::Sprite> effectChild(const char* frame, const Vec2& position) {
+  auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
+  sprite->setPosition(position);
+  sprite->setVisible(false);
+  return sprite;
+}
+
+// A cleared continue point ends the flight (the record store cannot know the player).
+void endFlyingFromRecord() {
+  if (Player* player = Player::getInstance()) player->handleEvent(GameEvent(GameEvent::END_FLY));
+}
+
+// The displacement of one frame at `speed` metres per second: 53 points per metre, damped.
+float stepFor(float speed, float dt) { return speed * GraphicUtils::kPointsPerMetre * dt * 0.99f; }
+
+}  // namespace
+
+Player* Player::getInstance() {
+  if (!_instance) {
+    auto player = engine::make<Player>();
+    if (!player->initWithSpriteFrameName(kFirstFrame)) return nullptr;
+    _instance = player;
+    UserOptions::setEndFlyingHook(&endFlyingFromRecord);
+  }
+  return _instance.get();
+}
+
+void Player::resetForTests() {
+  if (_instance) {
+    _instance->unschedule("Player::tick");
+    _instance->stopAllActions();
+    _instance->removeFromParent(true);
+  }
+  _instance = nullptr;
+  _noDamage = false;
+}
+
+Player::Player() = default;
+Player::~Player() = default;
+
+bool Player::initWithSpriteFrameName(const std::string& frameName) {
+  if (!engine::Sprite::initWithSpriteFrameName(frameName)) return false;
+  setAnchorPoint(Vec2(0, 0));
+
+  sunEffect_ = effectChild("EffectGetSun.png", Vec2(17, 55));
+  cureEffect_ = effectChild("EffectGetCure.png", Vec2(17, 55));
+  hurtEffect_ = effectChild("EffectHurt.png", Vec2(0, 40));
+  landingLeft_ = effectChild("EffectFallOnGround_01.png", Vec2(-5, 0));
+  landingLeft_->setFlipX(true);
+  landingLeft_->setScale(kLandingEffectScale);
+  landingRight_ = effectChild("EffectFallOnGround_01.png", Vec2(37, 5));
+  landingRight_->setScale(kLandingEffectScale);
+  for (engine::Sprite* child : {sunEffect_.get(), cureEffect_.get(), hurtEffect_.get(),
+                                landingLeft_.get(), landingRight_.get()})
+    addChild(child);
+
+  idleFrames_ = animationOf(kIdleFrames, kFrameDelay);
+  jumpFrames_ = animationOf(kFirstJumpFrames, kFrameDelay);
+  airJumpFrames_ = animationOf(kAirJumpFrames, kFrameDelay);
+  landingFrames_ = animationOf(kLandingFrames, kLandingFrameDelay);
+  _noDamage = false;
+  return true;
+}
+
+Pedal* Player::getCurrentPedal() const { return currentPedal_.get(); }
+GameLayer* Player::getGameLayer() const { return gameScene_.get(); }
+
+int Player::maxHitPoints() { return UserOptions::getItemCount(kHeartItem) + kBaseHitPoints; }
+
+void Player::playEffect(const char* sound) const {
+  if (effectsOn_) SoundUtils::playEffect(sound);
+}
+
+// --- movement ------------------------------------------------------------------------------
+
+void Player::initPlayer(GameLayer* scene) {
+  engine::KeepAlive hold(this);
+  dark_ = false;
+  standing_ = false;
+  speed_ = 0;
+  if (getParent()) {
+    unschedule("Player::tick");
+    removeFromParent(true);
+  }
+  stopAllActions();
+  setVisible(true);
+
+  hitPoints_ = maxHitPoints();
+  levelHP_ = levelSun_ = levelTorch_ = 0;
+  levelPlane_ = levelLeaf_ = levelUfo_ = 0;
+  hurtClock_ = 0;
+  dead_ = false;
+  hurtMark_ = false;
+  torchTime_ = 0;
+  torchMaskShown_ = false;
+
+  gameScene_ = scene;
+  mode_ = MODE_RESET;
+  currentPedal_ = nullptr;
+  musicOn_ = UserOptions::getMusic();
+  effectsOn_ = UserOptions::getSe();
+  firstFall_ = true;
+  sprung_ = false;
+  UserOptions::setEndFlyingHook(&endFlyingFromRecord);
+
+  if (musicOn_) SoundUtils::playBackgroundMusic("bgm/stage.mp3");
+  for (engine::Sprite* effect : {hurtEffect_.get(), sunEffect_.get(), cureEffect_.get()}) {
+    auto hide = engine::Hide::create();
+    effect->runAction(hide.get());
+  }
+  setPosition(GraphicUtils::calcMeter2Pixel(engine::Size(35, 41), 1, Vec2(-2, 1)));
+  normal();
+
+  if (!getChildByTag(kPlaneTag)) {
+    auto plane = MyObjects::spriteFromFrame("Paperplane.png", Vec2(10, -5), ANCHOR_CENTER);
+    plane->setVisible(false);
+    addChild(plane.get(), -1, kPlaneTag);
+  }
+  schedule([this](float dt) { tick(dt); }, "Player::tick");
+}
+
+void Player::setPosition(const Vec2& point) { engine::Sprite::setPosition(point); }
+
+void Player::tick(float dt) {
+  if (isFlying()) {
+    stopAllActions();
+    return;
+  }
+  engine::KeepAlive hold(this);
+  checkDeath();
+  updateMasks();
+  if (dark_ && torchMaskShown_) {
+    torchTime_ -= dt;
+    if (torchTime_ <= 0) darkMaskShown_ = torchMaskShown_ = false;
+  }
+  if (hurting_) {
+    hurtClock_ -= dt;
+    if (hurtClock_ <= 0) hurtFinish();
+  }
+  moveVertically(dt);
+}
+
+void Player::moveVertically(float dt) {
+  const Vec2 at = getPosition();
+  if (speed_ > 0) {
+    const float d = stepFor(speed_, dt);
+    speed_ -= kGravity * dt;
+    setPosition(Vec2(at.x, at.y + d));
+    return;
+  }
+  if (standing_) {
+    if (Pedal* pedal = currentPedal_.get()) {
+      setPosition(Vec2(at.x, pedal->getPositionY() + pedal->getTextureRect().size.height));
+    } else {
+      // The platform was removed under the player: nothing holds it up any more.
+      standing_ = false;
+    }
+    firstFall_ = false;
+    return;
+  }
+  if (!firstFall_ && mode_ == MODE_NORMAL && !sprung_) speed_ = kWalkOffSpeed;
+  const float d = stepFor(speed_, dt);
+  speed_ -= kGravity * dt;
+  setPosition(Vec2(at.x, at.y + ScreenMetrics::FACTOR * d));
+}
+
+void Player::restartActions() {
+  stopAllActions();
+  if (_noDamage) {
+    auto blink = engine::Blink::create(kNoDamageBlinkSeconds, kNoDamageBlinks);
+    blink->setTag(kBlinkTag);
+    runAction(blink.get());
+  }
+}
+
+void Player::runFrames(engine::Animation* frames, bool forever) {
+  auto animate = engine::Animate::create(frames);
+  if (forever) {
+    auto loop = engine::RepeatForever::create(animate.get());
+    runAction(loop.get());
+  } else {
+    runAction(animate.get());
+  }
+}
+
+void Player::jump() {
+  playEffect("se/1.mp3");
+  mode_ = MODE_JUMP_1;
+  if (!hurting_) {
+    restartActions();
+    runFrames(jumpFrames_.get(), false);
+  }
+  speed_ = kFirstJumpSpeed;
+}
+
+void Player::airJump(int mode, const char* sound, int neededUpgrades) {
+  if (UserOptions::getItemCount(kJumpItem) < neededUpgrades) return;
+  playEffect(sound);
+  mode_ = mode;
+  if (!hurting_) {
+    restartActions();
+    runFrames(airJumpFrames_.get(), false);
+  }
+  speed_ = kAirJumpSpeed;
+}
+
+void Player::jump2() { airJump(MODE_JUMP_2, "se/2.mp3", 0); }
+void Player::jump3() { airJump(MODE_JUMP_3, "se/3.mp3", 1); }
+void Player::jump4() { airJump(MODE_JUMP_4, "se/4.mp3", 2); }
+void Player::jump5() { airJump(MODE_JUMP_5, "se/5.mp3", 3); }
+
+void Player::push() {
+  playEffect("se/Spring.mp3");
+  sprung_ = true;
+  speed_ = kFirstJumpSpeed;
+}
+
+void Player::setOnPedal(bool on, float y, Pedal* pedal) {
+  if (on) {
+    onPedal(y, pedal);
+    return;
+  }
+  Pedal* current = currentPedal_.get();
+  if (!current || current == pedal) {
+    standing_ = false;
+    currentPedal_ = nullptr;
+  }
+}
+
+void Player::onPedal(float, Pedal* pedal) {
+  if (speed_ > 0) return;  // rising: the player passes up through platforms
+  if (pedal) {
+    switch (pedal->getType()) {
+      case OBJECT_PLANE:
+        ++levelPlane_;
+        break;
+      case OBJECT_WEAK_LEAF:
+      case OBJECT_GLIDE_LEAF:
+        ++levelLeaf_;
+        break;
+      case OBJECT_UFO:
+        ++levelUfo_;
+        break;
+      default:
+        break;
+    }
+  }
+  currentPedal_ = pedal;
+  standing_ = true;
+  for (engine::Sprite* effect : {landingLeft_.get(), landingRight_.get()}) {
+    effect->stopAllActions();
+    auto show = engine::Show::create();
+    auto frames = engine::Animate::create(landingFrames_.get());
+    auto hide = engine::Hide::create();
+    auto sequence = engine::Sequence::create({show.get(), frames.get(), hide.get()});
+    effect->runAction(sequence.get());
+  }
+  speed_ = 0;
+  normal();
+}
+
+void Player::normal() {
+  mode_ = MODE_NORMAL;
+  if (!hurting_) {
+    restartActions();
+    runFrames(idleFrames_.get(), true);
+  }
+}
+
+void Player::startFly() {
+  mode_ = MODE_FLYING;
+  if (engine::Node* plane = getChildByTag(kPlaneTag)) plane->setVisible(true);
+}
+
+void Player::aboutToEndFly() {
+  if (mode_ != MODE_FLYING) return;
+  mode_ = MODE_FLY_ENDING;
+  if (engine::Node* plane = getChildByTag(kPlaneTag)) {
+    auto blink = engine::Blink::create(kNoDamageBlinkSeconds, kNoDamageBlinks);
+    blink->setTag(kBlinkTag);
+    plane->runAction(blink.get());
+  }
+}
+
+void Player::endFly() {
+  if (!isFlying()) return;
+  mode_ = MODE_NORMAL;
+  if (engine::Node* plane = getChildByTag(kPlaneTag)) {
+    plane->stopAllActions();
+    plane->setVisible(false);
+  }
+}
+
+// --- condition and events ------------------------------------------------------------------
+
+bool Player::handleEvent(GameEvent event) {
+  switch (event.kind) {
+    case GameEvent::HIT:
+      hurt();
+      break;
+    case GameEvent::HEAL:
+      cure();
+      break;
+    case GameEvent::SUN:
+      happy();
+      break;
+    case GameEvent::PASS_0:
+      pass(0);
+      break;
+    case GameEvent::PASS_1:
+      pass(1);
+      break;
+    case GameEvent::PASS_2:
+      pass(2);
+      break;
+    case GameEvent::JUMP:
+      if (mode_ == MODE_NORMAL || mode_ == MODE_FLY_ENDING || sprung_) {
+        if (engine::Node* plane = getChildByTag(kPlaneTag)) {
+          plane->stopAllActions();
+          plane->setVisible(false);
+        }
+        jump();
+        sprung_ = false;
+      } else if (mode_ == MODE_JUMP_1) {
+        jump2();
+      } else if (mode_ == MODE_JUMP_2) {
+        jump3();
+      } else if (mode_ == MODE_JUMP_3) {
+        jump4();
+      } else if (mode_ == MODE_JUMP_4) {
+        jump5();
+      }
+      break;
+    case GameEvent::SPRING:
+      push();
+      break;
+    case GameEvent::TORCH:
+      etouch();
+      break;
+    case GameEvent::NO_DAMAGE_ON:
+      setNoDmg();
+      break;
+    case GameEvent::NO_DAMAGE_OFF:
+      resumeDmg();
+      break;
+    case GameEvent::START_FLY:
+      startFly();
+      break;
+    case GameEvent::END_FLY:
+      endFly();
+      break;
+    case GameEvent::ABOUT_TO_END_FLY:
+      aboutToEndFly();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void Player::popEffect(engine::Sprite* effect, float wait) {
+  auto shrink = engine::ScaleTo::create(kPopInSeconds, kPopStartScale);
+  auto show = engine::Show::create();
+  auto grow = engine::ScaleTo::create(kPopOutSeconds, 1.0f);
+  auto delay = engine::DelayTime::create(wait);
+  auto hide = engine::Hide::create();
+  auto sequence =
+      engine::Sequence::create({shrink.get(), show.get(), grow.get(), delay.get(), hide.get()});
+  effect->runAction(sequence.get());
+}
+
+void Player::hurt() {
+  if (_noDamage || isFlying() || hurting_) return;
+  engine::KeepAlive hold(this);
+  playEffect("se/Hurt.mp3");
+  hurtMark_ = true;
+  --hitPoints_;
+  checkDeath();
+  if (GameLayer* layer = gameScene_.get()) layer->playerHurt();
+  hurtClock_ = kHurtSeconds;
+  hurting_ = true;
+  stopAllActions();
+  popEffect(hurtEffect_.get(), kHurtEffectWait);
+  auto blink = engine::Blink::create(kHurtSeconds, kHurtBlinks);
+  runAction(blink.get());
+}
+
+void Player::hurtFinish() {
+  hurting_ = false;
+  if (mode_ == MODE_NORMAL || standing_) normal();
+}
+
+void Player::cure() {
+  playEffect("se/Cure.mp3");
+  ++levelHP_;
+  GameLayer* layer = gameScene_.get();
+  if (layer) layer->getHeart();
+  if (hitPoints_ < maxHitPoints()) {
+    ++hitPoints_;
+    if (layer) layer->playerCure();
+  }
+  popEffect(cureEffect_.get(), kPickUpEffectWait);
+}
+
+void Player::happy() {
+  playEffect("se/Sunny.mp3");
+  ++levelSun_;
+  if (GameLayer* layer = gameScene_.get()) layer->playerGotSun();
+  popEffect(sunEffect_.get(), kPickUpEffectWait);
+}
+
+void Player::etouch() {
+  playEffect("se/Etorch.mp3");
+  torchMaskShown_ = false;
+  torchTime_ = kTorchSeconds;
+  ++levelTorch_;
+}
+
+void Player::pass(int result) {
+  if (musicOn_) SoundUtils::stopBackgroundMusic();
+  playEffect("se/Win.mp3");
+  if (GameLayer* layer = gameScene_.get()) layer->playerPass(result);
+}
+
+void Player::setNoDmg() {
+  auto blink = engine::Blink::create(kNoDamageBlinkSeconds, kNoDamageBlinks);
+  blink->setTag(kBlinkTag);
+  runAction(blink.get());
+  _noDamage = true;
+}
+
+void Player::resumeDmg() {
+  stopActionByTag(kBlinkTag);
+  setVisible(true);
+  _noDamage = false;
+}
+
+void Player::setDark(bool on) {
+  dark_ = on;
+  darkMaskShown_ = false;
+}
+
+void Player::checkDeath() {
+  // Death is reported once: a second report would record the lost run a second time.
+  if (dead_) return;
+  if (!(getPositionY() < kDeathY || hitPoints_ <= 0)) return;
+  SoundUtils::stopBackgroundMusic();
+  playEffect("se/Lose.mp3");
+  dead_ = true;
+  if (GameLayer* layer = gameScene_.get()) layer->playerDeath();
+}
+
+namespace {
+
+engine::Node* gameLayerNode() {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  return scene ? scene->getChildByTag(Player::kGameLayerTag) : nullptr;
+}
+
+void addMask(engine::Node* layer, const char* picture, int z, int tag) {
+  auto mask = MyObjects::spriteFromFile(picture, GraphicUtils::relativePoint(Vec2(240, 160)),
+                                        ANCHOR_CENTER);
+  layer->addChild(mask.get(), z, tag);
+}
+
+}  // namespace
+
+void Player::updateMasks() {
+  if (!dark_) return;
+  engine::Node* layer = gameLayerNode();
+  if (torchTime_ <= 0 && !darkMaskShown_) {
+    if (layer) {
+      layer->removeChildByTag(kTorchMaskTag);
+      addMask(layer, "DarkMask.png", kDarkMaskZ, kDarkMaskTag);
+    }
+    darkMaskShown_ = true;
+  } else if (torchTime_ > 0 && !torchMaskShown_) {
+    if (layer) {
+      layer->removeChildByTag(kDarkMaskTag);
+      layer->removeChildByTag(kTorchMaskTag);
+      addMask(layer, "ETouchMask.png", kTorchMaskZ, kTorchMaskTag);
+    }
+    torchMaskShown_ = true;
+  }
+}
