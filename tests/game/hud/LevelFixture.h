@@ -78,7 +78,12 @@ class LevelTest : public HudTest {
     harness_.step();
     GameLayer* game = layer();
     if (!game) return nullptr;
-    while (game->getElapsed() < levelSeconds && !game->isStopped()) harness_.step();
+    // The start title takes 1.3 s before level time begins; a level that never gets there fails
+    // the test instead of hanging it.
+    for (int frame = 0; frame < 60 * 30 && game->getElapsed() < levelSeconds && !game->hasRunEnded(); ++frame) {
+      harness_.step();
+    }
+    EXPECT_GE(game->getElapsed(), levelSeconds) << "level " << level << " did not get going";
     return game;
   }
 
