@@ -42,19 +42,20 @@ bool writeFileAtomically(const std::string& path, const std::string& contents) {
   const std::string temp = path + ".tmp." + std::to_string(::getpid());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    engine::log("[AtomicFile::write] cannot create %s: %s", temp.c_str(), std::strerror(errno));
+    engine::logWarning("AtomicFile", "cannot create %s: %s", temp.c_str(), std::strerror(errno));
     return false;
   }
   const bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
   const int savedErrno = errno;
   ::close(fd);
   if (!written) {
-    engine::log("[AtomicFile::write] cannot write %s: %s", temp.c_str(), std::strerror(savedErrno));
+    engine::logWarning("AtomicFile", "cannot write %s: %s", temp.c_str(),
+                       std::strerror(savedErrno));
     ::unlink(temp.c_str());
     return false;
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    engine::log("[AtomicFile::write] cannot replace %s: %s", path.c_str(), std::strerror(errno));
+    engine::logWarning("AtomicFile", "cannot replace %s: %s", path.c_str(), std::strerror(errno));
     ::unlink(temp.c_str());
     return false;
   }

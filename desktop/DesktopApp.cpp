@@ -8,7 +8,6 @@
 
 #include "desktop/AtomicFile.h"
 #include "desktop/DesktopHost.h"
-#include "desktop/FramePacer.h"
 #include "desktop/GameEntries.h"
 #include "desktop/GameStart.h"
 #include "desktop/SdlWindow.h"
@@ -18,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/FramePacer.h"
 #include "engine/host/InProcessHost.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -58,7 +58,8 @@ bool DesktopApp::setUp() {
   hostBackend_ = std::make_shared<engine::host::InProcessHost>();
   host_->registerWith(*hostBackend_);
   engine::host::setBackend(hostBackend_);
-  engine::log("[DesktopApp::setUp] data %s, language %d", options_.dataDir.c_str(), settings.language);
+  engine::logDebug("DesktopApp", "data %s, language %d", options_.dataDir.c_str(),
+                   settings.language);
   return true;
 }
 
@@ -108,7 +109,7 @@ int DesktopApp::runWindowed() {
 
   InputRouter router(*this, options_.windowSize);
   router.setWindowSize(window_->windowSize());
-  FramePacer pacer(Director::getInstance()->getAnimationInterval());
+  engine::FramePacer pacer(Director::getInstance()->getAnimationInterval());
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 started = SDL_GetPerformanceCounter();
   Uint64 last = started;
@@ -135,8 +136,8 @@ int DesktopApp::runWindowed() {
     if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
   }
   const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / ticksPerSecond;
-  engine::log("[DesktopApp::runWindowed] %d frames in %.3f s: %.2f a second", framesRun_, seconds,
-              seconds > 0 ? framesRun_ / seconds : 0.0);
+  engine::logDebug("DesktopApp", "%d frames in %.3f s: %.2f a second", framesRun_, seconds,
+                   seconds > 0 ? framesRun_ / seconds : 0.0);
   shutDown();
   return shot ? 0 : 1;
 }
@@ -151,8 +152,8 @@ bool DesktopApp::writeScreenshot() {
     std::fprintf(stderr, "zunbaro: could not write the screenshot %s\n", options_.screenshotPath.c_str());
     return false;
   }
-  engine::log("[DesktopApp::writeScreenshot] %dx%d frame %d to %s", width, height, framesRun_,
-              options_.screenshotPath.c_str());
+  engine::logDebug("DesktopApp", "%dx%d frame %d to %s", width, height, framesRun_,
+                   options_.screenshotPath.c_str());
   return true;
 }
 

@@ -129,7 +129,7 @@ void DesktopHost::purchase(int pack) {
     });
   };
   if (pack < 0 || pack >= kPackCount) {
-    engine::log("[DesktopHost::purchase] no product for pack %d", pack);
+    engine::logWarning("DesktopHost", "no product for pack %d", pack);
     report(kPayFailed);
     return;
   }
@@ -139,7 +139,7 @@ void DesktopHost::purchase(int pack) {
   }
   if (dialog_) {
     // One store dialog at a time, as the phone's store refuses a second purchase in flight.
-    engine::log("[DesktopHost::purchase] a purchase is already waiting for the player");
+    engine::logWarning("DesktopHost", "a purchase is already waiting for the player");
     report(kPayFailed);
     return;
   }
@@ -210,13 +210,13 @@ void DesktopHost::socialCommand(int command) {
                            : "Facebook: log in to open the inbox");
       break;
     case kGetFriendList:
-      engine::log("[DesktopHost::socialCommand] friend list asked; the desktop has no friends to list");
+      engine::logDebug("DesktopHost", "friend list asked; the desktop has no friends to list");
       break;
     case kRemoveRanking:
       removeRanking();
       break;
     default:
-      engine::log("[DesktopHost::socialCommand] unknown command %d", command);
+      engine::logWarning("DesktopHost", "unknown command %d", command);
       break;
   }
 }
@@ -236,7 +236,7 @@ void DesktopHost::removeRanking() {
 }
 
 void DesktopHost::showNotice(const std::string& message) {
-  engine::log("[DesktopHost::notice] %s", message.c_str());
+  engine::logDebug("DesktopHost", "%s", message.c_str());
   if (HostNotice* old = notice_.get()) old->removeFromParent();
   auto notice = HostNotice::create(message);
   if (showOverlay(notice)) notice_ = notice.get();
@@ -246,7 +246,7 @@ void DesktopHost::showNotice(const std::string& message) {
 
 void DesktopHost::saveRecord(const std::string& record) {
   if (!makeDirectories(settings_.dataDir) || !writeFileAtomically(recordCopyPath(), record)) {
-    engine::log("[DesktopHost::saveRecord] the record copy was not saved");
+    engine::logWarning("DesktopHost", "the record copy was not saved");
   }
 }
 
@@ -263,7 +263,7 @@ void DesktopHost::deliverLater(std::function<void()> answer) {
 bool DesktopHost::showOverlay(engine::Node* node) {
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
   if (!scene) {
-    engine::log("[DesktopHost::showOverlay] no running scene to show it over");
+    engine::logWarning("DesktopHost", "no running scene to show it over");
     return false;
   }
   scene->addChild(node, overlay::kZOrder);

@@ -14,7 +14,7 @@ bool startGame(engine::Size window) {
   engine::Scene* first = engine::Director::getInstance()->getRunningScene();
   if (first && first->getChildrenCount() == 0) {
     // A game built without its main menu yet starts on an empty scene; show something to look at.
-    engine::log("[GameStart::startGame] the game's first scene is empty: showing the engine test scene");
+    engine::logDebug("GameStart", "the game's first scene is empty: showing the engine test scene");
     engine::Director::getInstance()->replaceScene(createTestScene(window));
   }
   return first != nullptr;

@@ -30,8 +30,8 @@ void Leaderboard::load() {
   if (!parsed || !root.isObject()) {
     const std::string aside = filePath_ + ".bad";
     std::rename(filePath_.c_str(), aside.c_str());
-    engine::log("[Leaderboard::load] %s is not a leaderboard file, moved to %s", filePath_.c_str(),
-                aside.c_str());
+    engine::logWarning("Leaderboard", "%s is not a leaderboard file, moved to %s",
+                       filePath_.c_str(), aside.c_str());
     return;
   }
   for (const std::string& key : root.getMemberNames()) {

@@ -13,8 +13,8 @@ namespace desktop::overlay {
 constexpr const char* kFont = "fonts/NanumGothic.ttf";
 // Above anything a game scene holds.
 constexpr int kZOrder = 100000;
-// Asked before the game's menus, as a system dialog would be.
-constexpr int kTouchPriority = engine::TouchDispatcher::kMenuPriority - 64;
+// Asked before the game's menus and popups, as a system dialog would be.
+constexpr int kTouchPriority = engine::TouchPriority::kHostOverlay;
 
 constexpr engine::Color4B kDim{0, 0, 0, 150};
 constexpr engine::Color4B kPanel{36, 40, 52, 235};

@@ -52,15 +52,17 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, engine::Siz
 
   int stencilBits = 0;
   SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
-  if (stencilBits < 8) engine::log("[SdlWindow::open] only %d stencil bits: masks may draw wrong", stencilBits);
+  if (stencilBits < 8)
+    engine::logWarning("SdlWindow", "only %d stencil bits: masks may draw wrong", stencilBits);
 
   int drawableWidth = 0, drawableHeight = 0;
   SDL_GL_GetDrawableSize(self->window_, &drawableWidth, &drawableHeight);
   self->renderer_ = std::make_shared<engine::GlRenderer>();
   self->renderer_->setTarget(0, drawableWidth, drawableHeight);
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  engine::log("[SdlWindow::open] %dx%d window, %dx%d drawable, GL \"%s\"", static_cast<int>(size.width),
-              static_cast<int>(size.height), drawableWidth, drawableHeight, version ? version : "?");
+  engine::logDebug("SdlWindow", "%dx%d window, %dx%d drawable, GL \"%s\"",
+                   static_cast<int>(size.width), static_cast<int>(size.height), drawableWidth,
+                   drawableHeight, version ? version : "?");
   return self;
 }
 

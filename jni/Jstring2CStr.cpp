@@ -48,7 +48,8 @@ class Gb2312Test {
     if (clearException(env) || !name) return;
     jobject charset = env->CallStaticObjectMethod(charsetClass, forName, name);
     if (clearException(env) || !charset) {
-      engine::log("[Jstring2CStr] the VM has no %s charset; non-ASCII text is escaped", kCharset);
+      engine::logWarning("Jstring2CStr", "the VM has no %s charset; non-ASCII text is escaped",
+                         kCharset);
       return;
     }
     encoder_ = env->CallObjectMethod(charset, newEncoder);
@@ -116,7 +117,7 @@ char* Jstring2CStr(JNIEnv* env, jstring jstr) {
   LocalFrame frame(env);
   if (!frame.ok()) {
     clearException(env);
-    engine::log("[Jstring2CStr] no room for local references");
+    engine::logWarning("Jstring2CStr", "no room for local references");
     return nullptr;
   }
 
@@ -143,7 +144,7 @@ char* Jstring2CStr(JNIEnv* env, jstring jstr) {
     return copyOut(ascii.data(), ascii.size());
   }
   char* text = encode(env, escaped);
-  if (!text) engine::log("[Jstring2CStr] the VM could not give the %s bytes", kCharset);
+  if (!text) engine::logWarning("Jstring2CStr", "the VM could not give the %s bytes", kCharset);
   return text;
 }
 

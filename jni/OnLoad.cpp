@@ -24,7 +24,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   engine::host::jni::setJavaVM(vm);
   JNIEnv* env = nullptr;
   if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK || !env) {
-    engine::log("[JNI_OnLoad] no JNIEnv for this thread");
+    engine::logWarning("JNI_OnLoad", "no JNIEnv for this thread");
     return JNI_ERR;
   }
   for (const char* classPath : kHostClasses) {

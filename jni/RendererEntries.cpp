@@ -28,12 +28,12 @@ void chooseRenderer(int width, int height) {
   }
   std::shared_ptr<engine::Renderer> headless = engine::createHeadlessRenderer(width, height);
   if (!headless) {
-    engine::log(
-        "[ZunbaroRenderer::nativeInit] no GL context and no headless one: frames are "
-        "not drawn");
+    engine::logWarning("ZunbaroRenderer",
+                       "no GL context and no headless one: frames are "
+                       "not drawn");
     return;
   }
-  engine::log("[ZunbaroRenderer::nativeInit] no GL context: drawing headless %dx%d", width, height);
+  engine::logDebug("ZunbaroRenderer", "no GL context: drawing headless %dx%d", width, height);
   director->setRenderer(std::move(headless));
 }
 
@@ -47,9 +47,9 @@ JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeSetWritablePat
                                                                                   jclass,
                                                                                   jstring path) {
   if (engine::Application::getInstance() != nullptr) {
-    engine::log(
-        "[ZunbaroRenderer::nativeSetWritablePath] the game has started; the store stays "
-        "where it is");
+    engine::logWarning("ZunbaroRenderer",
+                       "the game has started; the store stays "
+                       "where it is");
     return;
   }
   engine::Files::getInstance()->setWritablePath(utf8Text(env, path));
@@ -62,15 +62,16 @@ JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeInit(JNIEnv*, 
   startRenderer(width, height);
 }
 
-// One frame, timed by the director's frame clock.
+// The drawing thread's frame: whole frames of the frame interval, paced by the wall clock.
 JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeRender(JNIEnv*, jclass) {
   engine::Director::getInstance()->mainLoop();
 }
 
-// One frame of a given length, for hosts that drive time themselves.
+// Time passed on a host that keeps its own clock (the JVM test): the whole frames now due run, each
+// one frame interval long, through the same pacer as the render entry.
 JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeStepFrame(JNIEnv*, jclass,
-                                                                            jfloat dt) {
-  engine::Director::getInstance()->stepFrame(dt);
+                                                                            jfloat seconds) {
+  engine::Director::getInstance()->advanceBy(seconds);
 }
 
 JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeOnPause(JNIEnv*, jclass) {

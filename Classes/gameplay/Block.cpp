@@ -13,7 +13,7 @@ bool Block::init(const std::string& name, const engine::Vec2& position, float sp
     return false;
   // One index shows the block's own picture still; more play as a loop.
   if (entry_["nomal"].size() != 1) {
-    auto idle = engine::Animate::create(animationFor("nomal").get());
+    auto idle = engine::Animate::create(animationFor("nomal"));
     auto loop = engine::RepeatForever::create(idle.get());
     loop->setTag(kIdleActionTag);
     runAction(loop.get());
@@ -66,7 +66,7 @@ void Block::onTriggerEnter() {
       // The hit animation takes the idle loop's tag, so a touch 0.024 s later restarts it
       // instead of stacking another copy; the last hit frame stays.
       stopActionByTag(kIdleActionTag);
-      auto hit = engine::Animate::create(animationFor("hurt").get());
+      auto hit = engine::Animate::create(animationFor("hurt"));
       hit->setTag(kIdleActionTag);
       runAction(hit.get());
       break;

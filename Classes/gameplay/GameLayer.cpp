@@ -248,29 +248,28 @@ void GameLayer::addStartPictures() {
 
   Ptr<Sprite> upper = MyObjects::spriteFromFrame(
       format("start%da.png", stage_), GraphicUtils::relativePoint(Vec2(240, 240)), ANCHOR_CENTER);
-  upper->runAction(
-      Sequence::create(
-          {MoveTo::create(kStartPictureSeconds, GraphicUtils::relativePoint(Vec2(240, 400))).get(),
-           CallFuncN::create(removeWhenDone).get()})
-          .get());
+  upper->runAction(Sequence::create(
+      {MoveTo::create(kStartPictureSeconds, GraphicUtils::relativePoint(Vec2(240, 400))),
+       CallFuncN::create(removeWhenDone)}));
   addChild(upper.get(), kStartPictureZ);
 
   Ptr<Sprite> lower = MyObjects::spriteFromFrame(
       format("start%db.png", stage_), GraphicUtils::relativePoint(Vec2(240, 80)), ANCHOR_CENTER);
-  lower->runAction(
-      Sequence::create(
-          {MoveTo::create(kStartPictureSeconds, GraphicUtils::relativePoint(Vec2(240, -80))).get(),
-           CallFuncN::create(removeWhenDone).get()})
-          .get());
+  lower->runAction(Sequence::create(
+      {MoveTo::create(kStartPictureSeconds, GraphicUtils::relativePoint(Vec2(240, -80))),
+       CallFuncN::create(removeWhenDone)}));
   addChild(lower.get(), kStartPictureZ);
 
   Ptr<Sprite> title =
       MyObjects::spriteFromFile(UserOptions::getLocalizationByKey("PIC_START"),
                                 GraphicUtils::relativePoint(Vec2(260, 160)), ANCHOR_CENTER);
-  title->runAction(Sequence::create({ScaleTo::create(kTitleSeconds, 1.3f, 1.0f).get(),
-                                     CallFuncN::create(removeWhenDone).get(),
-                                     CallFunc::create([this] { start(); }).get()})
-                       .get());
+  title->runAction(
+      Sequence::create({ScaleTo::create(kTitleSeconds, 1.3f, 1.0f),
+                        // The title's own removal stops its actions, so the start goes first.
+                        CallFuncN::create([this](Node* node) {
+                          start();
+                          cleanCallback(node);
+                        })}));
   addChild(title.get(), kStartTitleZ);
 }
 
@@ -310,30 +309,19 @@ void GameLayer::scrollBackgrounds() {
     Node* b = backgroundNode_->getChildByTag(firstTag + 1);
     Node* c = backgroundNode_->getChildByTag(firstTag + 2);
     if (a) {
-      a->runAction(RepeatForever::create(
-                       Sequence::create(
-                           {MoveTo::create(period, left).get(), Hide::create().get(),
-                            MoveTo::create(0, farRight).get(), Show::create().get(),
-                            MoveTo::create(2 * period, Vec2(win.width / 2, win.height / 2)).get()})
-                           .get())
-                       .get());
+      a->runAction(RepeatForever::create(Sequence::create(
+          {MoveTo::create(period, left), Hide::create(), MoveTo::create(0, farRight),
+           Show::create(), MoveTo::create(2 * period, Vec2(win.width / 2, win.height / 2))})));
     }
     if (b) {
-      b->runAction(RepeatForever::create(
-                       Sequence::create(
-                           {MoveTo::create(2 * period, left).get(), Hide::create().get(),
-                            MoveTo::create(0, farRight).get(), Show::create().get(),
-                            MoveTo::create(period, Vec2(win.width / 2 + w, win.height / 2)).get()})
-                           .get())
-                       .get());
+      b->runAction(RepeatForever::create(Sequence::create(
+          {MoveTo::create(2 * period, left), Hide::create(), MoveTo::create(0, farRight),
+           Show::create(), MoveTo::create(period, Vec2(win.width / 2 + w, win.height / 2))})));
     }
     if (c) {
       c->runAction(
-          RepeatForever::create(
-              Sequence::create({MoveTo::create(3 * period, left).get(), Hide::create().get(),
-                                MoveTo::create(0, farRight).get(), Show::create().get()})
-                  .get())
-              .get());
+          RepeatForever::create(Sequence::create({MoveTo::create(3 * period, left), Hide::create(),
+                                                  MoveTo::create(0, farRight), Show::create()})));
     }
   };
   scrollRow(kFirstBackgroundTag, kFarTileSeconds);
@@ -371,9 +359,8 @@ void GameLayer::start() {
 
   schedule([this](float dt) { tick(dt); }, "tick");
 
-  runAction(Sequence::create({DelayTime::create(kStartMoveDelay).get(),
-                              CallFunc::create([this] { startMove(); }).get()})
-                .get());
+  runAction(Sequence::create(
+      {DelayTime::create(kStartMoveDelay), CallFunc::create([this] { startMove(); })}));
 
   if (Player* player = Player::getInstance()) player->initPlayer(this);
 }

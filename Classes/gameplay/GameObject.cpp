@@ -75,17 +75,17 @@ bool indexListUsable(const PropertyList& entry, const char* key, size_t frameCou
                      const std::string& name) {
   const PropertyList list = entry[key];
   if (!list.isArray() || list.size() == 0) {
-    engine::log("[GameObject] catalogue entry \"%s\" has no \"%s\" list; object skipped",
-                name.c_str(), key);
+    engine::logWarning("GameObject", "catalogue entry \"%s\" has no \"%s\" list; object skipped",
+                       name.c_str(), key);
     return false;
   }
   for (size_t i = 0; i < list.size(); ++i) {
     const int index = list.at(i).asInt(-1);
     if (index < 0 || size_t(index) >= frameCount) {
-      engine::log(
-          "[GameObject] catalogue entry \"%s\": \"%s\" index %zu names no frame; "
-          "object skipped",
-          name.c_str(), key, i);
+      engine::logWarning("GameObject",
+                         "catalogue entry \"%s\": \"%s\" index %zu names no frame; "
+                         "object skipped",
+                         name.c_str(), key, i);
       return false;
     }
   }
@@ -97,7 +97,8 @@ bool indexListUsable(const PropertyList& entry, const char* key, size_t frameCou
 bool entryUsable(const PropertyList& entry, int type, const std::string& name) {
   const PropertyList frames = entry["frames"];
   if (!frames.isArray() || frames.size() == 0) {
-    engine::log("[GameObject] catalogue entry \"%s\" has no frames; object skipped", name.c_str());
+    engine::logWarning("GameObject", "catalogue entry \"%s\" has no frames; object skipped",
+                       name.c_str());
     return false;
   }
   if (!isBlockType(type)) return true;
@@ -114,8 +115,9 @@ const PropertyList& GameObject::catalogue() {
     catalogueLoaded = true;
     _data = PropertyList::fromFile(kCatalogueFile)["GameObjects"];
     if (!_data.isDictionary()) {
-      engine::log("[GameObject] %s has no \"GameObjects\" dictionary; no object can be made",
-                  kCatalogueFile);
+      engine::logWarning("GameObject",
+                         "%s has no \"GameObjects\" dictionary; no object can be made",
+                         kCatalogueFile);
       _data = PropertyList::makeDictionary();
     }
   }
@@ -138,18 +140,20 @@ Ptr<GameObject> GameObject::gameobjectWithData(const std::string& name, const Ve
                                                const std::string& params, bool flipX) {
   const PropertyList entry = catalogue()[name];
   if (!entry.isDictionary()) {
-    engine::log("[GameObject] the catalogue has no object \"%s\"; record skipped", name.c_str());
+    engine::logWarning("GameObject", "the catalogue has no object \"%s\"; record skipped",
+                       name.c_str());
     return nullptr;
   }
   if (!entry.has("type")) {
-    engine::log("[GameObject] catalogue entry \"%s\" has no type; record skipped", name.c_str());
+    engine::logWarning("GameObject", "catalogue entry \"%s\" has no type; record skipped",
+                       name.c_str());
     return nullptr;
   }
   const int type = entry["type"].asInt(-1);
   Ptr<GameObject> object = instanceForType(type);
   if (!object) {
-    engine::log("[GameObject] catalogue entry \"%s\" has type %d, which makes no object",
-                name.c_str(), type);
+    engine::logWarning("GameObject", "catalogue entry \"%s\" has type %d, which makes no object",
+                       name.c_str(), type);
     return nullptr;
   }
   if (!entryUsable(entry, type, name)) return nullptr;
@@ -167,7 +171,7 @@ int GameObject::getTypeByLevelInfo(const PropertyList& record) {
   const std::string name = valueForKey("name", record);
   const PropertyList entry = catalogue()[name];
   if (!entry.isDictionary() || !entry.has("type")) {
-    engine::log("[GameObject] the catalogue has no type for \"%s\"", name.c_str());
+    engine::logWarning("GameObject", "the catalogue has no type for \"%s\"", name.c_str());
     return -1;
   }
   return entry["type"].asInt(-1);
@@ -187,8 +191,8 @@ bool GameObject::parseNumber(const std::string& text, float& out) {
 float GameObject::paramsNumber() const {
   float value = 0;
   if (!params_.empty() && !parseNumber(params_, value)) {
-    engine::log("[GameObject] \"%s\": params \"%s\" is not a number; read as 0", name_.c_str(),
-                params_.c_str());
+    engine::logWarning("GameObject", "\"%s\": params \"%s\" is not a number; read as 0",
+                       name_.c_str(), params_.c_str());
     value = 0;
   }
   return value;

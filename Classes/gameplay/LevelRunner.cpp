@@ -122,7 +122,10 @@ bool LevelRun::step() {
   harness_.step(kFrameSeconds);
   ++frames_;
   level = layer();
-  if (!level || level->hasRunEnded() || level->getElapsed() >= options_.maxSeconds) {
+  // The frame cap guards a level that never starts its clock.
+  const int frameCap = int((options_.maxSeconds + kStartSeconds) / kFrameSeconds) + 1;
+  if (!level || level->hasRunEnded() || level->getElapsed() >= options_.maxSeconds ||
+      frames_ >= frameCap) {
     finished_ = true;
   }
   return !finished_;

@@ -60,6 +60,8 @@ struct LevelRunResult {
 class LevelRun {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
+  // From the scene's entry to the level clock's start: the start title.
+  static constexpr float kStartSeconds = 1.3f;
 
   LevelRun(engine::Harness& harness, LevelRunOptions options);
 

@@ -20,17 +20,17 @@ bool MoveBlock::init(const std::string& name, const engine::Vec2& position, floa
   bool usable = parts.size() >= 3;
   for (size_t i = 0; usable && i < 3; ++i) usable = parseNumber(parts[i], numbers[i]);
   if (!usable) {
-    engine::log(
-        "[MoveBlock] \"%s\": params \"%s\" are not three numbers; it stays an ordinary "
-        "hazard",
-        name.c_str(), params.c_str());
+    engine::logWarning("MoveBlock",
+                       "\"%s\": params \"%s\" are not three numbers; it stays an ordinary "
+                       "hazard",
+                       name.c_str(), params.c_str());
     return true;
   }
   if (parts.size() > 3)
-    engine::log(
-        "[MoveBlock] \"%s\": params \"%s\" have more than three numbers; the rest is "
-        "ignored",
-        name.c_str(), params.c_str());
+    engine::logWarning("MoveBlock",
+                       "\"%s\": params \"%s\" have more than three numbers; the rest is "
+                       "ignored",
+                       name.c_str(), params.c_str());
   moving_ = true;
   verticalSpeed_ = numbers[0];
   delay_ = numbers[1];

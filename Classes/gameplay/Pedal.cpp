@@ -27,8 +27,8 @@ bool Pedal::init(const std::string& name, const Vec2& position, float speed, flo
   const float n = tileWidth > 0 ? length / tileWidth : 0;
   repeat_ = n >= 1 ? (n < kMaxRepeat ? int(n) : kMaxRepeat) : 1;
   if (n >= kMaxRepeat)
-    engine::log("[Pedal] \"%s\": length %g asks for too many tiles; %d used", name.c_str(),
-                double(length), kMaxRepeat);
+    engine::logWarning("Pedal", "\"%s\": length %g asks for too many tiles; %d used", name.c_str(),
+                       double(length), kMaxRepeat);
 
   setScaleX(scaleX_ + kSeamScale);
   length_ = float(repeat_) * size_.width;

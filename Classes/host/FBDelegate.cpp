@@ -42,7 +42,7 @@ void FBDelegate::createRankingLayer(int x, int y, int width, int height, const s
 void FBDelegate::handleHostMessage(const char* text) {
   const size_t length = text ? std::strlen(text) : 0;
   if (length == 0) {
-    engine::log("[FBDelegate::handleHostMessage] empty message; dropped");
+    engine::logWarning("FBDelegate", "empty message; dropped");
     return;
   }
   Json::CharReaderBuilder builder;
@@ -60,12 +60,12 @@ void FBDelegate::handleHostMessage(const char* text) {
     errors = e.what();
   }
   if (!parsed) {
-    engine::log("[FBDelegate::handleHostMessage] not JSON (%s); dropped", errors.c_str());
+    engine::logWarning("FBDelegate", "not JSON (%s); dropped", errors.c_str());
     return;
   }
   const Json::Value* cmd = root.isObject() ? root.find("cmd", "cmd" + 3) : nullptr;
   if (!cmd || !cmd->isString() || cmd->asString().empty()) {
-    engine::log("[FBDelegate::handleHostMessage] no text \"cmd\"; dropped");
+    engine::logWarning("FBDelegate", "no text \"cmd\"; dropped");
     return;
   }
   const std::string name = cmd->asString();
@@ -75,7 +75,7 @@ void FBDelegate::handleHostMessage(const char* text) {
   if (name == kLoginCallback) {
     sharedDelegate()->userDic_ = root.get("userDic", Json::Value());
   }
-  engine::log("[FBDelegate::handleHostMessage] posting %s", name.c_str());
+  engine::logDebug("FBDelegate", "posting %s", name.c_str());
   // The holder lives while the observers run and goes with the last of them.
   engine::NotificationCenter::getInstance()->postNotification(name, message.get());
 }

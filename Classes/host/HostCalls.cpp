@@ -9,8 +9,8 @@ engine::host::CallResult callLogged(const HostMethod& method,
   engine::host::CallResult result =
       engine::host::call(method.classPath, method.name, method.signature, args);
   if (!result.found) {
-    engine::log("[HostCalls::call] %s.%s%s not found; skipped", method.classPath, method.name,
-                method.signature);
+    engine::logWarning("HostCalls", "%s.%s%s not found; skipped", method.classPath, method.name,
+                       method.signature);
   }
   return result;
 }

@@ -25,16 +25,17 @@ void PayResult::startPurchase(int pack) {
 
 void PayResult::finishPayment(bool success) {
   if (!success || gPending == kNoPurchase) {
-    engine::log("[PayResult::finishPayment] success %d, pending %d: nothing credited", success,
-                gPending);
+    engine::logDebug("PayResult", "success %d, pending %d: nothing credited", success, gPending);
     return;
   }
   const int gold = goldOfPack(gPending);
   if (gold == 0) {
-    engine::log("[PayResult::finishPayment] pending pack %d is not a coin pack", gPending);
+    engine::logWarning("PayResult", "pending pack %d is not a coin pack", gPending);
     return;
   }
-  engine::log("[PayResult::finishPayment] pack %d: +%d gold", gPending, gold);
+  engine::logDebug("PayResult", "pack %d: +%d gold", gPending, gold);
+  // Cleared before the credit: the store may repeat a success report, and one purchase pays once.
+  gPending = kNoPurchase;
   UserOptions::updateGolds(gold);
 }
 

@@ -13,6 +13,8 @@
 #include "shell/ParseUtils.h"
 
 UserOptions* UserOptions::_instance = nullptr;
+int UserOptions::saveDepth_ = 0;
+std::string UserOptions::pendingCopy_;
 
 namespace {
 
@@ -21,6 +23,18 @@ engine::KeyValueStore* gStoreForTests = nullptr;
 constexpr const char* kNoItemsText = "0,0,0,0,0,0,";
 constexpr int kFirstRunHearts = 30;
 constexpr int kFirstRunGold = 1000;
+// A log line quotes no more of a damaged piece than this.
+constexpr size_t kQuotedPrefix = 24;
+
+// The first bytes of a piece for a log line, control bytes shown as '?'.
+std::string quotedPrefix(std::string_view piece) {
+  std::string out;
+  for (const char c : piece.substr(0, kQuotedPrefix)) {
+    out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  }
+  if (piece.size() > kQuotedPrefix) out += "...";
+  return out;
+}
 
 // Integers each followed by ",", at least one: what the record writes under "items".
 bool isItemsText(std::string_view text) {
@@ -42,10 +56,10 @@ bool isLevelText(std::string_view text) {
   for (;;) {
     const size_t comma = text.find(',', from);
     int value = 0;
-    if (!ParseUtils::parseInteger(text.substr(from, comma == std::string_view::npos
-                                                         ? std::string_view::npos
-                                                         : comma - from),
-                                  value)) {
+    if (!ParseUtils::parseInteger(
+            text.substr(from,
+                        comma == std::string_view::npos ? std::string_view::npos : comma - from),
+            value)) {
       return false;
     }
     ++count;
@@ -62,8 +76,8 @@ std::time_t readClockTime(const std::string& key, const std::string& text,
   if (text == "-1") return -1;
   std::time_t time = -1;
   if (ParseUtils::parseDateText(text, time)) return time;
-  engine::log("[UserOptions::loadOptions] \"%s\" holds \"%s\", not a date text; ignored",
-              key.c_str(), text.c_str());
+  engine::logWarning("UserOptions", "\"%s\" holds \"%s\", not a date text; ignored", key.c_str(),
+                     quotedPrefix(text).c_str());
   return whenUnreadable;
 }
 
@@ -93,6 +107,8 @@ void UserOptions::resetForTests(engine::KeyValueStore* store) {
   delete _instance;
   _instance = nullptr;
   gStoreForTests = store;
+  saveDepth_ = 0;
+  pendingCopy_.clear();
   stage_ = -1;
   continuePresent_ = false;
   continueTime_ = 0;
@@ -105,6 +121,21 @@ void UserOptions::beginTrans() { sharedUserOptions()->trophyAwarded_ = false; }
 
 bool UserOptions::commit() { return sharedUserOptions()->trophyAwarded_; }
 
+void UserOptions::beginSave() {
+  store()->beginTransaction();
+  ++saveDepth_;
+}
+
+void UserOptions::endSave() {
+  if (saveDepth_ == 0) return;
+  store()->endTransaction();
+  if (--saveDepth_ > 0 || pendingCopy_.empty()) return;
+  // The host's copy follows the commit, as after any save.
+  const std::string copy = std::move(pendingCopy_);
+  pendingCopy_.clear();
+  AndroidRecorder::saveRecord(copy);
+}
+
 void UserOptions::loadOptions() {
   UserOptions& self = *sharedUserOptions();
   engine::KeyValueStore* s = store();
@@ -115,8 +146,8 @@ void UserOptions::loadOptions() {
   // A missing (or unreadable) countdown starts now when hearts are short, so they refill.
   const std::string countdown = s->getStringForKey(record_keys::kCountdown);
   const std::time_t whenMissing = self.hearts_ < kRefillHeartCap ? ParseUtils::now() : -1;
-  self.countdown_ =
-      countdown.empty() ? whenMissing
+  self.countdown_ = countdown.empty()
+                        ? whenMissing
                         : readClockTime(record_keys::kCountdown, countdown, whenMissing);
 
   const std::string pass = s->getStringForKey(record_keys::kBypassExpired);
@@ -146,9 +177,9 @@ void UserOptions::saveOptions() {
   std::string copy;
   copy.reserve(640);
 
-  s->setStringForKey(record_keys::kCountdown,
-                     self.countdown_ == -1 ? std::string("-1")
-                                           : ParseUtils::dateText(self.countdown_));
+  s->setStringForKey(record_keys::kCountdown, self.countdown_ == -1
+                                                  ? std::string("-1")
+                                                  : ParseUtils::dateText(self.countdown_));
 
   s->setIntegerForKey(record_keys::kHearts, self.hearts_);
   copy += ParseUtils::parseStringString(self.hearts_);
@@ -190,7 +221,11 @@ void UserOptions::saveOptions() {
   copy += ';';
 
   s->flush();
-  AndroidRecorder::saveRecord(copy);
+  if (saveDepth_ > 0) {
+    pendingCopy_ = std::move(copy);  // the transaction's end sends the newest copy once
+  } else {
+    AndroidRecorder::saveRecord(copy);
+  }
 }
 
 void UserOptions::reset() {
@@ -208,15 +243,14 @@ void UserOptions::reset() {
   s->setIntegerForKey(record_keys::kBackground, 2);
   s->setStringForKey(record_keys::kCountdown, "-1");
   s->setStringForKey(record_keys::kBypassExpired, "-1");
+  // The first-run wallet goes in first and the host's copy over it, so a copy whose pieces do
+  // not read still leaves the player the first-run hearts, gold and items.
+  s->setIntegerForKey(record_keys::kHearts, kFirstRunHearts);
+  s->setIntegerForKey(record_keys::kGold, kFirstRunGold);
+  s->setStringForKey(record_keys::kItems, kNoItemsText);
 
   const std::string copy = AndroidRecorder::getRecord();
-  if (copy.empty()) {
-    s->setIntegerForKey(record_keys::kHearts, kFirstRunHearts);
-    s->setIntegerForKey(record_keys::kGold, kFirstRunGold);
-    s->setStringForKey(record_keys::kItems, kNoItemsText);
-  } else {
-    applyHostCopy(copy, true);
-  }
+  if (!copy.empty()) applyHostCopy(copy, true);
   s->flush();
 }
 
@@ -239,22 +273,28 @@ void UserOptions::applyHostCopy(const std::string& copy, bool firstRun) {
     if (!piece.empty()) pieces.emplace_back(piece);
   }
   auto skip = [](const char* what, std::string_view piece) {
-    engine::log("[UserOptions::applyHostCopy] %s piece \"%.*s\" is unreadable; skipped", what,
-                static_cast<int>(piece.size()), piece.data());
+    engine::logWarning("UserOptions", "%s piece \"%s\" is unreadable; skipped", what,
+                       quotedPrefix(piece).c_str());
   };
 
   int value = 0;
   if (pieces.size() > 0) {
-    if (ParseUtils::parseInteger(pieces[0], value)) s->setIntegerForKey(record_keys::kHearts, value);
-    else skip("hearts", pieces[0]);
+    if (ParseUtils::parseInteger(pieces[0], value))
+      s->setIntegerForKey(record_keys::kHearts, value);
+    else
+      skip("hearts", pieces[0]);
   }
   if (pieces.size() > 1) {
-    if (ParseUtils::parseInteger(pieces[1], value)) s->setIntegerForKey(record_keys::kGold, value);
-    else skip("gold", pieces[1]);
+    if (ParseUtils::parseInteger(pieces[1], value))
+      s->setIntegerForKey(record_keys::kGold, value);
+    else
+      skip("gold", pieces[1]);
   }
   if (pieces.size() > 2) {
-    if (isItemsText(pieces[2])) s->setStringForKey(record_keys::kItems, std::string(pieces[2]));
-    else skip("items", pieces[2]);
+    if (isItemsText(pieces[2]))
+      s->setStringForKey(record_keys::kItems, std::string(pieces[2]));
+    else
+      skip("items", pieces[2]);
   }
 
   int level = 0;

@@ -46,9 +46,24 @@ class UserOptions {
   static void reset();
   // The host's copy overrules the store's wallet, items, best scores and level texts.
   static void loadFromSDCard();
-  // Bracket an action to learn whether it awarded a trophy.
+  // Bracket an action to learn whether it awarded a trophy. (Only the award flag: grouping
+  // saves is SaveTransaction's job, since some screens open a bracket they never close.)
   static void beginTrans();
   static bool commit();
+
+  // Makes everything the record writes while it lives ONE save: one commit of the store and one
+  // host copy when the outermost transaction ends, so a won level's record (its level text, the
+  // next level opened, trophies, statistics) lands whole or not at all. Nests.
+  //   { UserOptions::SaveTransaction save; UserOptions::saveLevel(...); UserOptions::addVC(...); }
+  class SaveTransaction {
+   public:
+    SaveTransaction() { beginSave(); }
+    ~SaveTransaction() { endSave(); }
+    SaveTransaction(const SaveTransaction&) = delete;
+    SaveTransaction& operator=(const SaveTransaction&) = delete;
+  };
+  static void beginSave();
+  static void endSave();
 
   // Test hook: forgets the record so the next sharedUserOptions() makes a new one from `store`
   // (null: the process-wide KeyValueStore). The store must outlive its use by the record.
@@ -162,6 +177,10 @@ class UserOptions {
   std::time_t bypassExpiry_ = -1;
 
   static UserOptions* _instance;
+
+  // Open SaveTransactions, and the host copy their end sends (empty: no save happened).
+  static int saveDepth_;
+  static std::string pendingCopy_;
 
   // Level flow between screens.
   static int stage_;

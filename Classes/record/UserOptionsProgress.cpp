@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "record/SaturatingMath.h"
 #include "record/UserOptions.h"
 #include "record/UserOptionsKeys.h"
 #include "shell/ParseUtils.h"
@@ -54,8 +55,9 @@ std::string levelText(int locked, int perfect, int suns, int hearts) {
          "," + ParseUtils::parseStringString(suns) + "," + ParseUtils::parseStringString(hearts);
 }
 
-int stageHearts(int stage) {
-  int sum = 0;
+// Summed wide: eight stored counts near the int limit must not overflow.
+long long stageHearts(int stage) {
+  long long sum = 0;
   for (int n = stage * kLevelsPerStage; n < (stage + 1) * kLevelsPerStage; ++n) {
     tUserLevel level;
     UserOptions::getLevel(n, level);
@@ -86,8 +88,9 @@ constexpr int kStageHeartsForTrophy[4] = {28, 14, 10, 20};
 void addStatistic(const char* key, int n, int trophy, int threshold) {
   engine::KeyValueStore* s = UserOptions::store();
   const int count = s->getIntegerForKey(key);
-  if (trophy >= 0 && count < threshold && count + n >= threshold) UserOptions::newThopy(trophy);
-  s->setIntegerForKey(key, count + n);
+  const int total = record_math::addClamped(count, n);
+  if (trophy >= 0 && count < threshold && total >= threshold) UserOptions::newThopy(trophy);
+  s->setIntegerForKey(key, total);
   s->flush();
 }
 
@@ -103,17 +106,19 @@ void UserOptions::getLevel(int level, tUserLevel& record) {
 
 bool UserOptions::saveLevel(int level, int suns, bool perfect, int hearts) {
   if (level < 0 || level >= kLevelCount) {
-    engine::log("[UserOptions::saveLevel] level %d is not a level; nothing stored", level);
+    engine::logWarning("UserOptions", "level %d is not a level; nothing stored", level);
     return false;
   }
+  // The level text, the next level opened, the trophies and the copy are one save.
+  SaveTransaction save;
   engine::KeyValueStore* s = store();
   const LevelNumbers old = readLevel(level, "0,0,0,0");
   const bool improved = old.suns < suns || (suns == old.suns && perfect && old.perfect == 0);
   if (improved || old.hearts < hearts) {
     // The perfect flag is this run's, not combined with the old one.
-    s->setStringForKey(record_keys::levelKey(level),
-                       levelText(0, perfect ? 1 : 0, std::max(old.suns, suns),
-                                 std::max(old.hearts, hearts)));
+    s->setStringForKey(
+        record_keys::levelKey(level),
+        levelText(0, perfect ? 1 : 0, std::max(old.suns, suns), std::max(old.hearts, hearts)));
   }
 
   if (level == kLevelCount - 1) {
@@ -145,21 +150,36 @@ bool UserOptions::saveLevel(int level, int suns, bool perfect, int hearts) {
 
 bool UserOptions::getThopy(int trophy) {
   switch (trophy) {
-    case 0: return levelOpen(8);
-    case 3: return levelOpen(16);
-    case 6: return levelOpen(24);
-    case 9: return levelOpen(31);
-    case 1: return stageHearts(0) >= kStageHeartsForTrophy[0];
-    case 4: return stageHearts(1) >= kStageHeartsForTrophy[1];
-    case 7: return stageHearts(2) >= kStageHeartsForTrophy[2];
-    case 10: return stageHearts(3) >= kStageHeartsForTrophy[3];
-    case 2: return stageAllSuns(0);
-    case 5: return stageAllSuns(1);
-    case 8: return stageAllSuns(2);
-    case 11: return stageAllSuns(3);
-    case 12: return getThopy(1) && getThopy(4) && getThopy(7) && getThopy(10);
-    case 13: return getThopy(2) && getThopy(5) && getThopy(8) && getThopy(11);
-    default: return store()->getBoolForKey(record_keys::trophyKey(trophy));
+    case 0:
+      return levelOpen(8);
+    case 3:
+      return levelOpen(16);
+    case 6:
+      return levelOpen(24);
+    case 9:
+      return levelOpen(31);
+    case 1:
+      return stageHearts(0) >= kStageHeartsForTrophy[0];
+    case 4:
+      return stageHearts(1) >= kStageHeartsForTrophy[1];
+    case 7:
+      return stageHearts(2) >= kStageHeartsForTrophy[2];
+    case 10:
+      return stageHearts(3) >= kStageHeartsForTrophy[3];
+    case 2:
+      return stageAllSuns(0);
+    case 5:
+      return stageAllSuns(1);
+    case 8:
+      return stageAllSuns(2);
+    case 11:
+      return stageAllSuns(3);
+    case 12:
+      return getThopy(1) && getThopy(4) && getThopy(7) && getThopy(10);
+    case 13:
+      return getThopy(2) && getThopy(5) && getThopy(8) && getThopy(11);
+    default:
+      return store()->getBoolForKey(record_keys::trophyKey(trophy));
   }
 }
 

@@ -62,8 +62,7 @@ void UserOptions::setLocalizationData() {
     table.texts.emplace(std::string(key), value.asString());
   });
   table.loaded = true;
-  engine::log("[UserOptions::setLocalizationData] language %d: %s, %zu texts", language, file,
-              table.texts.size());
+  engine::logDebug("UserOptions", "language %d: %s, %zu texts", language, file, table.texts.size());
 }
 
 std::string UserOptions::getLocalizationByKey(const std::string& key) {

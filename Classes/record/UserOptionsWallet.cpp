@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/storage/KeyValueStore.h"
+#include "record/SaturatingMath.h"
 #include "record/UserOptions.h"
 #include "record/UserOptionsKeys.h"
 #include "shell/ParseUtils.h"
@@ -30,7 +31,7 @@ void UserOptions::addGameCoin(int n, bool refill) {
     stopCountDown();
     return;
   }
-  self.hearts_ += n;
+  self.hearts_ = record_math::addClamped(self.hearts_, n);
   // Reaching the cap stops the countdown; one save covers both changes.
   if (self.hearts_ >= kRefillHeartCap) self.countdown_ = -1;
   saveOptions();
@@ -71,8 +72,9 @@ void UserOptions::getCountDownCoins() {
   const std::time_t now = ParseUtils::now();
   const int elapsed = ParseUtils::getDateDiffFromDate(self.countdown_, now, DATE_SECOND);
   if (elapsed <= kRefillSeconds) return;
-  const int earned = std::min(elapsed / kRefillSeconds, kRefillHeartCap - self.hearts_);
-  self.hearts_ += earned;
+  const int earned = std::min(elapsed / kRefillSeconds,
+                              record_math::subtractClamped(kRefillHeartCap, self.hearts_));
+  self.hearts_ = record_math::addClamped(self.hearts_, earned);
   // The seconds beyond the last whole interval are dropped: the next heart takes a full 480 s.
   self.countdown_ = self.hearts_ < kRefillHeartCap ? now : -1;
   saveOptions();
@@ -81,7 +83,8 @@ void UserOptions::getCountDownCoins() {
 int UserOptions::getGolds() { return sharedUserOptions()->gold_; }
 
 void UserOptions::updateGolds(int delta) {
-  sharedUserOptions()->gold_ += delta;
+  UserOptions& self = *sharedUserOptions();
+  self.gold_ = record_math::addClamped(self.gold_, delta);
   saveOptions();
 }
 
@@ -95,7 +98,7 @@ int UserOptions::getItemCount(int item) {
 void UserOptions::setItemCount(int item, int delta) {
   if (item < 0 || item >= kItemCount) return;
   UserOptions& self = *sharedUserOptions();
-  self.items_[item] = std::max(0, self.items_[item] + delta);
+  self.items_[item] = std::max(0, record_math::addClamped(self.items_[item], delta));
   saveOptions();
 }
 

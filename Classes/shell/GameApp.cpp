@@ -8,6 +8,7 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "record/UserOptions.h"
+#include "shell/PageTable.h"
 #include "shell/PageUtils.h"
 #include "shell/SoundUtils.h"
 
@@ -27,20 +28,21 @@ bool GameApp::applicationDidFinishLaunching() {
   engine::Texture* ui = engine::TextureCache::getInstance()->addImage("UISheet.png");
   engine::FrameCache::getInstance()->addSpriteFramesWithFile("UISheet.plist", ui);
 
+  PageTable::installPages();
   engine::Ptr<engine::Scene> first = PageUtils::buildPage(PAGE_MAIN);
   if (!first) first = engine::Scene::create();  // the menu has not been built into this game
-  director->runWithScene(first.get());
+  director->runWithScene(first);
   return true;
 }
 
 void GameApp::applicationDidEnterBackground() {
-  engine::log("[GameApp::applicationDidEnterBackground]");
+  engine::logDebug("GameApp", "entered background");
   engine::Director::getInstance()->pause();
   engine::Audio::getInstance()->pauseBackgroundMusic();
 }
 
 void GameApp::applicationWillEnterForeground() {
-  engine::log("[GameApp::applicationWillEnterForeground]");
+  engine::logDebug("GameApp", "will enter foreground");
   engine::Director::getInstance()->resume();
   // The device language may have changed while we were away; the host resumes the music itself.
   UserOptions::setLocalizationData();

@@ -12,7 +12,8 @@ constexpr int kPlaceholderSide = 16;
 
 // A magenta square that stands in for a picture the assets do not have.
 engine::Ptr<engine::Sprite> placeholder(const std::string& missingName) {
-  engine::log("[MyObjects] missing picture \"%s\": showing a placeholder", missingName.c_str());
+  engine::logWarning("MyObjects", "missing picture \"%s\": showing a placeholder",
+                     missingName.c_str());
   engine::TextureCache* cache = engine::TextureCache::getInstance();
   engine::Texture* texture = cache->getTextureForKey(kPlaceholderKey);
   if (!texture) {

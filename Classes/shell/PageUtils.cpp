@@ -24,19 +24,23 @@ PageUtils::LevelSceneFactory& levelFactory() {
 }
 
 void replaceWith(engine::Ptr<engine::Scene> scene) {
-  if (scene) engine::Director::getInstance()->replaceScene(scene.get());
+  if (scene) engine::Director::getInstance()->replaceScene(std::move(scene));
 }
 
 }  // namespace
 
-void PageUtils::registerPage(int page, SceneFactory factory) { factories()[page] = std::move(factory); }
+void PageUtils::registerPage(int page, SceneFactory factory) {
+  factories()[page] = std::move(factory);
+}
 
-void PageUtils::registerLevelPage(LevelSceneFactory factory) { levelFactory() = std::move(factory); }
+void PageUtils::registerLevelPage(LevelSceneFactory factory) {
+  levelFactory() = std::move(factory);
+}
 
 engine::Ptr<engine::Scene> PageUtils::buildPage(int page) {
   auto it = factories().find(page);
   if (it == factories().end() || !it->second) {
-    engine::log("[PageUtils::jumpPage] page %d has no screen yet; staying where we are", page);
+    engine::logWarning("PageUtils", "page %d has no screen yet; staying where we are", page);
     return nullptr;
   }
   return it->second();
@@ -53,7 +57,7 @@ void PageUtils::jumpPage(int page) {
 void PageUtils::jumpPage(int page, int level) {
   if (page != PAGE_GAME) return;
   if (!levelFactory()) {
-    engine::log("[PageUtils::jumpPage] the level scene is not available; level %d not opened", level);
+    engine::logWarning("PageUtils", "the level scene is not available; level %d not opened", level);
     return;
   }
   replaceWith(levelFactory()(level));
@@ -75,3 +79,8 @@ void PageUtils::jumpPrevPage() {
 const std::vector<int>& PageUtils::pageStack() { return stack(); }
 
 void PageUtils::resetForTests() { stack().clear(); }
+
+void PageUtils::removeAllPages() {
+  factories().clear();
+  levelFactory() = nullptr;
+}

@@ -1,8 +1,9 @@
 // PageUtils: every change of screen after start-up, and the page stack that lets the simple
 // shop and the coin shop go back to where they were opened from.
 //
-// Each page's scene is built by a factory that its screen registers; a page whose screen has
-// no factory yet logs and leaves the running scene as it is.
+// Each page's scene is built by a factory registered in the one page table (shell/PageTable.cpp),
+// which the launch installs; a page whose screen has no factory logs and leaves the running scene
+// as it is.
 #pragma once
 
 #include <functional>
@@ -36,7 +37,7 @@ class PageUtils {
   static void jumpPage(int page, int level);
   static void jumpPrevPage();
 
-  // The scene builders, one per page; screens register theirs.
+  // The scene builders, one per page; PageTable::installPages() registers them all.
   static void registerPage(int page, SceneFactory factory);
   static void registerLevelPage(LevelSceneFactory factory);
   // Builds a page's scene without navigating (null when the page has no factory).
@@ -46,4 +47,6 @@ class PageUtils {
   static const std::vector<int>& pageStack();
   // Empties the history (a fresh process); tests start from it.
   static void resetForTests();
+  // Forgets every factory (as before the launch installs the page table).
+  static void removeAllPages();
 };

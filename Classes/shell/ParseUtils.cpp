@@ -109,8 +109,8 @@ int ParseUtils::parseIntegerOr(std::string_view text, int fallback) {
 std::string ParseUtils::dateText(std::time_t time) {
   std::tm local{};
   if (!localtime_r(&time, &local)) {
-    engine::log("[ParseUtils::dateText] %lld is not a representable local time",
-                static_cast<long long>(time));
+    engine::logWarning("ParseUtils", "%lld is not a representable local time",
+                       static_cast<long long>(time));
     return "-1";
   }
   char buffer[96];

@@ -20,7 +20,7 @@ void ActionManager::addAction(Ptr<Action> action, Node* target, bool paused) {
   for (const std::vector<Entry>* list : {&entries_, &pending_})
     for (const Entry& e : *list)
       if (!e.dead && e.action.get() == action) {
-        log("[ActionManager::addAction] action already running; ignored");
+        logWarning("ActionManager", "action already running; ignored");
         return;
       }
   Entry e;

@@ -14,7 +14,7 @@ constexpr float kFrameEpsilon = 1e-4f;
 }  // namespace
 
 Ptr<Animate> Animate::create(Ptr<Animation> animation) {
-  if (!animation) log("[Animate::create] null animation; nothing will be shown");
+  if (!animation) logWarning("Animate", "null animation; nothing will be shown");
   return make<Animate>(animation);
 }
 
@@ -24,7 +24,7 @@ Animate::Animate(Ptr<Animation> animation)
 void Animate::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   sprite_ = dynamic_cast<Sprite*>(target);
-  if (target && !sprite_) log("[Animate::startWithTarget] target is not a sprite; no frames shown");
+  if (target && !sprite_) logWarning("Animate", "target is not a sprite; no frames shown");
   shownFrame_ = -1;
 }
 

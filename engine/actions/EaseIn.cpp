@@ -7,7 +7,7 @@
 namespace engine {
 
 Ptr<EaseIn> EaseIn::create(Ptr<ActionInterval> inner, float rate) {
-  if (!inner) log("[EaseIn::create] null inner action; the ease does nothing");
+  if (!inner) logWarning("EaseIn", "null inner action; the ease does nothing");
   return make<EaseIn>(inner, rate);
 }
 

@@ -14,7 +14,7 @@ constexpr int kMaxRestartsPerStep = 64;
 }  // namespace
 
 Ptr<RepeatForever> RepeatForever::create(Ptr<ActionInterval> inner) {
-  if (!inner) log("[RepeatForever::create] null inner action; nothing will repeat");
+  if (!inner) logWarning("RepeatForever", "null inner action; nothing will repeat");
   return make<RepeatForever>(inner);
 }
 

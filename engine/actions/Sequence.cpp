@@ -26,7 +26,7 @@ Sequence::Sequence(std::initializer_list<Ptr<FiniteTimeAction>> actions) {
   float total = 0;
   for (FiniteTimeAction* action : actions) {
     if (!action) {
-      log("[Sequence::create] null action left out");
+      logWarning("Sequence", "null action left out");
       continue;
     }
     actions_.emplace_back(action);

@@ -14,7 +14,7 @@ Spawn::Spawn(std::initializer_list<Ptr<FiniteTimeAction>> actions) {
   float longest = 0;
   for (FiniteTimeAction* action : actions) {
     if (!action) {
-      log("[Spawn::create] null action left out");
+      logWarning("Spawn", "null action left out");
       continue;
     }
     actions_.emplace_back(action);

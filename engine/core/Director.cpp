@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/View.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Popup.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ Director::Director()
 void Director::runWithScene(Ptr<Scene> scene) {
   if (!scene) return;
   if (running_ || hasNext_) {
-    log("[Director::runWithScene] a scene is already running; replacing it");
+    logWarning("Director", "a scene is already running; replacing it");
     replaceScene(scene);
     return;
   }
@@ -100,9 +101,7 @@ void Director::stepFrame(float dt) {
   }
   applyPendingScene();
 
-  renderQueue_.clear();
-  if (running_) running_->visit(renderQueue_, AffineTransform::identity(), 255);
-  renderer_->render(renderQueue_, winSize_, clearColor_);
+  render();
   ++totalFrames_;
   stepping_ = false;
 
@@ -112,15 +111,36 @@ void Director::stepFrame(float dt) {
   }
 }
 
+int Director::advanceBy(double elapsedSeconds) {
+  pacer_.setInterval(animationInterval_);
+  const int due = pacer_.advance(elapsedSeconds);
+  int ran = 0;
+  for (; ran < due && !ended_; ++ran) stepFrame(static_cast<float>(animationInterval_));
+  return ran;
+}
+
 void Director::mainLoop() {
   const auto now = std::chrono::steady_clock::now();
-  float dt = static_cast<float>(animationInterval_);
-  if (clockStarted_) dt = std::chrono::duration<float>(now - lastFrame_).count();
-  // A stall (a breakpoint, the app in the background) must not become one giant step.
-  if (dt < 0 || dt > 0.25f) dt = static_cast<float>(animationInterval_);
+  int ran = 0;
+  if (!clockStarted_) {
+    clockStarted_ = true;
+    stepFrame(static_cast<float>(animationInterval_));
+    ran = 1;
+  } else {
+    ran = advanceBy(std::chrono::duration<double>(now - lastFrame_).count());
+  }
   lastFrame_ = now;
-  clockStarted_ = true;
-  stepFrame(dt);
+  if (ran == 0) drawFrame();
+}
+
+void Director::drawFrame() {
+  if (!ended_ && !stepping_) render();
+}
+
+void Director::render() {
+  renderQueue_.clear();
+  if (running_) running_->visit(renderQueue_, AffineTransform::identity(), 255);
+  renderer_->render(renderQueue_, winSize_, clearColor_);
 }
 
 void Director::setRenderer(std::shared_ptr<Renderer> renderer) {
@@ -157,6 +177,14 @@ void Director::collectKeypadLayers(Node* node) {
 void Director::handleBackKey() {
   if (!running_ || ended_ || !keypadLayers_.empty()) return;  // not re-entered from a handler
   collectKeypadLayers(running_.get());
+  // An open popup is modal: the topmost one showing takes the key and nothing beneath sees it.
+  for (auto it = keypadLayers_.rbegin(); it != keypadLayers_.rend(); ++it) {
+    if (auto* popup = dynamic_cast<Popup*>(it->get()); popup && popup->isShowing()) {
+      Ptr<Layer> top = *it;
+      keypadLayers_.assign(1, top);
+      break;
+    }
+  }
   // The layers are held for the walk: a handler may remove itself or others, or replace the
   // scene; a layer that has left the scene or turned the key off by its turn is skipped.
   for (const Ptr<Layer>& layer : keypadLayers_)
@@ -189,6 +217,7 @@ void Director::reset() {
   renderQueue_.clear();
   clearColor_ = Color4F{0, 0, 0, 1};
   clockStarted_ = false;
+  pacer_.reset();
 }
 
 }  // namespace engine

@@ -11,7 +11,8 @@
 // A paused director advances no actions or schedules but still replaces scenes and draws.
 // Host input arrives in view coordinates (origin top-left) and is turned into engine coordinates
 // (origin bottom-left, y up) before dispatch. The frame clock (mainLoop) is the only place that
-// reads the wall clock; tests call stepFrame with an explicit dt.
+// reads the wall clock, and it steps whole frames through the FramePacer; tests call stepFrame
+// with an explicit dt.
 #pragma once
 
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ptr.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/render/RenderQueue.h"
@@ -67,8 +69,16 @@ class Director {
   bool isEnded() const { return ended_; }
 
   void stepFrame(float dt);
-  // Steps one frame with the wall-clock time since the previous call (the hosts' frame loop).
+  // Host time has passed: runs the whole frames of the frame interval now due (at most
+  // FramePacer::kMaxCatchUpSteps after a stall) and returns how many ran. Frames always step by
+  // the frame interval, so frame-counted scores are the same at any display rate.
+  int advanceBy(double elapsedSeconds);
+  // The render entry's frame loop: advanceBy(the wall-clock time since the previous call; the
+  // first call runs one frame). When no frame is due yet (a display faster than the frame rate)
+  // the current frame is drawn again unchanged, so the host never shows an empty buffer.
   void mainLoop();
+  // Draws the running scene as it is: no time passes, nothing is counted.
+  void drawFrame();
 
   Scheduler* getScheduler() { return &scheduler_; }
   ActionManager* getActionManager() { return &actionManager_; }
@@ -99,6 +109,7 @@ class Director {
   Director();
   void dropScenes();
   void applyPendingScene();
+  void render();
   void collectKeypadLayers(Node* node);
 
   Size winSize_{480, 320};
@@ -123,6 +134,7 @@ class Director {
   Color4F clearColor_{0, 0, 0, 1};
   std::vector<Ptr<Layer>> keypadLayers_;
 
+  FramePacer pacer_{1.0 / 60.0};
   std::chrono::steady_clock::time_point lastFrame_{};
   bool clockStarted_ = false;
 };

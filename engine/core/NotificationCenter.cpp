@@ -19,7 +19,7 @@ void NotificationCenter::addObserver(Ref* target, NotificationCallback callback,
   for (const std::vector<Observer>* list : {&observers_, &pending_})
     for (const Observer& o : *list)
       if (!o.dead && o.target == target && o.name == name) {
-        log("[NotificationCenter::addObserver] already observing \"%s\"; ignored", name.c_str());
+        logWarning("NotificationCenter", "already observing \"%s\"; ignored", name.c_str());
         return;
       }
   Observer o;

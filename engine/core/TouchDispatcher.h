@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "engine/core/Touch.h"
+#include "engine/core/TouchPriority.h"
 
 namespace engine {
 
 class TouchDispatcher {
  public:
-  static constexpr int kMenuPriority = -128;
+  static constexpr int kMenuPriority = TouchPriority::kMenu;
 
   TouchDispatcher() = default;
   TouchDispatcher(const TouchDispatcher&) = delete;

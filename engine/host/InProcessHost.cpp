@@ -29,8 +29,8 @@ CallResult InProcessHost::call(const std::string& classPath, const std::string& 
   // refusing them here too keeps a wrong call from working on the desktop only.
   const auto parsed = MethodSignature::parse(signature);
   if (!parsed || !parsed->accepts(args)) {
-    log("[InProcessHost::call] %s.%s%s: the signature does not fit the %zu arguments given",
-        classPath.c_str(), method.c_str(), signature.c_str(), args.size());
+    logWarning("InProcessHost", "%s.%s%s: the signature does not fit the %zu arguments given",
+               classPath.c_str(), method.c_str(), signature.c_str(), args.size());
     return {};
   }
   auto it = methods_.find(Key{classPath, method, signature});

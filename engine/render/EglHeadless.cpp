@@ -61,33 +61,33 @@ bool EglHeadless::create(Route route) {
     if (!surfaceless_) {
       display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
       if (!initialize(display)) {
-        engine::log("[EglHeadless::create] no EGL display (surfaceless or default), error 0x%x",
-                    unsigned(eglGetError()));
+        engine::logWarning("EglHeadless", "no EGL display (surfaceless or default), error 0x%x",
+                           unsigned(eglGetError()));
         return false;
       }
     }
     const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
     if (surfaceless_ && !hasExtension(extensions, "EGL_KHR_surfaceless_context")) {
-      engine::log("[EglHeadless::create] surfaceless display cannot make a context current");
+      engine::logWarning("EglHeadless", "surfaceless display cannot make a context current");
       return false;
     }
     display_ = display;
   }
   config_ = chooseConfig(display_);
   if (!config_) {
-    engine::log("[EglHeadless::create] no GL ES 2 config on the %s display", describe().c_str());
+    engine::logWarning("EglHeadless", "no GL ES 2 config on the %s display", describe().c_str());
     return false;
   }
   if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE) {
-    engine::log("[EglHeadless::create] GL ES is not supported by this EGL");
+    engine::logWarning("EglHeadless", "GL ES is not supported by this EGL");
     return false;
   }
   const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
   context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, contextAttributes);
   if (context_ == EGL_NO_CONTEXT) {
     context_ = nullptr;
-    engine::log("[EglHeadless::create] eglCreateContext failed, error 0x%x",
-                unsigned(eglGetError()));
+    engine::logWarning("EglHeadless", "eglCreateContext failed, error 0x%x",
+                       unsigned(eglGetError()));
     return false;
   }
   if (!surfaceless_) {
@@ -95,15 +95,14 @@ bool EglHeadless::create(Route route) {
     surface_ = eglCreatePbufferSurface(display_, config_, pbufferAttributes);
     if (surface_ == EGL_NO_SURFACE) {
       surface_ = nullptr;
-      engine::log("[EglHeadless::create] eglCreatePbufferSurface failed, error 0x%x",
-                  unsigned(eglGetError()));
+      engine::logWarning("EglHeadless", "eglCreatePbufferSurface failed, error 0x%x",
+                         unsigned(eglGetError()));
       destroy();
       return false;
     }
   }
   if (!makeCurrent()) {
-    engine::log("[EglHeadless::create] eglMakeCurrent failed, error 0x%x",
-                unsigned(eglGetError()));
+    engine::logWarning("EglHeadless", "eglMakeCurrent failed, error 0x%x", unsigned(eglGetError()));
     destroy();
     return false;
   }

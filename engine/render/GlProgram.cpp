@@ -63,7 +63,7 @@ GLuint compile(GLenum type, const char* source) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    engine::log("[GlProgram::build] shader does not compile: %s", infoLog(shader, false).c_str());
+    engine::logError("GlProgram", "shader does not compile: %s", infoLog(shader, false).c_str());
     glDeleteShader(shader);
     return 0;
   }
@@ -96,7 +96,7 @@ bool GlProgram::build(bool alphaTest) {
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    engine::log("[GlProgram::build] program does not link: %s", infoLog(program, true).c_str());
+    engine::logError("GlProgram", "program does not link: %s", infoLog(program, true).c_str());
     glDeleteProgram(program);
     return false;
   }

@@ -24,26 +24,40 @@ bool sameBatch(const DrawCommand& a, const DrawCommand& b) {
 
 GLenum toGl(StencilFunc func) {
   switch (func) {
-    case StencilFunc::Never: return GL_NEVER;
-    case StencilFunc::Less: return GL_LESS;
-    case StencilFunc::LessEqual: return GL_LEQUAL;
-    case StencilFunc::Greater: return GL_GREATER;
-    case StencilFunc::GreaterEqual: return GL_GEQUAL;
-    case StencilFunc::Equal: return GL_EQUAL;
-    case StencilFunc::NotEqual: return GL_NOTEQUAL;
-    case StencilFunc::Always: return GL_ALWAYS;
+    case StencilFunc::Never:
+      return GL_NEVER;
+    case StencilFunc::Less:
+      return GL_LESS;
+    case StencilFunc::LessEqual:
+      return GL_LEQUAL;
+    case StencilFunc::Greater:
+      return GL_GREATER;
+    case StencilFunc::GreaterEqual:
+      return GL_GEQUAL;
+    case StencilFunc::Equal:
+      return GL_EQUAL;
+    case StencilFunc::NotEqual:
+      return GL_NOTEQUAL;
+    case StencilFunc::Always:
+      return GL_ALWAYS;
   }
   return GL_ALWAYS;
 }
 
 GLenum toGl(StencilOp op) {
   switch (op) {
-    case StencilOp::Keep: return GL_KEEP;
-    case StencilOp::Zero: return GL_ZERO;
-    case StencilOp::Replace: return GL_REPLACE;
-    case StencilOp::Increment: return GL_INCR;
-    case StencilOp::Decrement: return GL_DECR;
-    case StencilOp::Invert: return GL_INVERT;
+    case StencilOp::Keep:
+      return GL_KEEP;
+    case StencilOp::Zero:
+      return GL_ZERO;
+    case StencilOp::Replace:
+      return GL_REPLACE;
+    case StencilOp::Increment:
+      return GL_INCR;
+    case StencilOp::Decrement:
+      return GL_DECR;
+    case StencilOp::Invert:
+      return GL_INVERT;
   }
   return GL_KEEP;
 }
@@ -87,7 +101,7 @@ bool GlRenderer::ensureGpuObjects() {
     programs_[0].release();
     programs_[1].release();
     buildFailed_ = true;
-    engine::log("[GlRenderer::ensureGpuObjects] no shaders: nothing will be drawn");
+    engine::logError("GlRenderer", "no shaders: nothing will be drawn");
     return false;
   }
   GLuint buffers[2] = {0, 0};
@@ -131,10 +145,18 @@ void GlRenderer::render(const RenderQueue& queue, const Size& viewSize, const Co
         if (count) drawTriangles(command, count, queue);
         break;
       }
-      case DrawCommand::Kind::PushScissor: pushScissor(command.rect); break;
-      case DrawCommand::Kind::PopScissor: popScissor(); break;
-      case DrawCommand::Kind::StencilState: applyStencil(command); break;
-      case DrawCommand::Kind::ClearStencil: clearStencil(); break;
+      case DrawCommand::Kind::PushScissor:
+        pushScissor(command.rect);
+        break;
+      case DrawCommand::Kind::PopScissor:
+        popScissor();
+        break;
+      case DrawCommand::Kind::StencilState:
+        applyStencil(command);
+        break;
+      case DrawCommand::Kind::ClearStencil:
+        clearStencil();
+        break;
     }
   }
   // An unbalanced push must not clip the next frame.
@@ -207,16 +229,19 @@ void GlRenderer::uploadGeometry(const RenderQueue& queue) {
 }
 
 void GlRenderer::pointAttributes(size_t firstVertex) {
-  const char* base = reinterpret_cast<const char*>(firstVertex * sizeof(Vertex));
+  // With a buffer bound, GL takes byte offsets disguised as pointers. They are made from the
+  // integer offset directly: arithmetic on a null base pointer is undefined.
+  const size_t base = firstVertex * sizeof(Vertex);
+  auto at = [base](size_t field) { return reinterpret_cast<const void*>(base + field); };
   glEnableVertexAttribArray(GlProgram::kPositionSlot);
   glEnableVertexAttribArray(GlProgram::kTexCoordSlot);
   glEnableVertexAttribArray(GlProgram::kColorSlot);
   glVertexAttribPointer(GlProgram::kPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        base + offsetof(Vertex, x));
+                        at(offsetof(Vertex, x)));
   glVertexAttribPointer(GlProgram::kTexCoordSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        base + offsetof(Vertex, u));
+                        at(offsetof(Vertex, u)));
   glVertexAttribPointer(GlProgram::kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                        base + offsetof(Vertex, r));
+                        at(offsetof(Vertex, r)));
 }
 
 void GlRenderer::drawTriangles(const DrawCommand& first, uint32_t indexCount,
@@ -239,7 +264,9 @@ void GlRenderer::drawTriangles(const DrawCommand& first, uint32_t indexCount,
                      reinterpret_cast<const void*>(size_t(first.firstIndex) * sizeof(uint32_t)));
       ++stats_.drawCalls;
       break;
-    case IndexMode::Rebased: drawRebased(first.firstIndex, indexCount, queue); break;
+    case IndexMode::Rebased:
+      drawRebased(first.firstIndex, indexCount, queue);
+      break;
   }
   stats_.triangles += indexCount / 3;
 }
@@ -290,8 +317,8 @@ void GlRenderer::pushScissor(const Rect& worldRect) {
   int x1 = int(std::lround(maxX * pointsToPixelsX_));
   int y0 = int(std::lround(minY * pointsToPixelsY_));
   int y1 = int(std::lround(maxY * pointsToPixelsY_));
-  const PixelRect outer = scissors_.empty() ? PixelRect{0, 0, pixelWidth_, pixelHeight_}
-                                            : scissors_.back();
+  const PixelRect outer =
+      scissors_.empty() ? PixelRect{0, 0, pixelWidth_, pixelHeight_} : scissors_.back();
   x0 = std::max(x0, outer.x);
   y0 = std::max(y0, outer.y);
   x1 = std::min(x1, outer.x + outer.width);
@@ -302,7 +329,7 @@ void GlRenderer::pushScissor(const Rect& worldRect) {
 
 void GlRenderer::popScissor() {
   if (scissors_.empty()) {
-    engine::log("[GlRenderer::popScissor] pop without a push; ignored");
+    engine::logWarning("GlRenderer", "pop without a push; ignored");
     return;
   }
   scissors_.pop_back();
@@ -359,8 +386,10 @@ void GlRenderer::bindTexture(uint32_t handle) {
 
 void GlRenderer::setBlend(uint8_t blend) {
   if (currentBlend_ == blend) return;
-  if (BlendMode(blend) == BlendMode::Additive) glBlendFunc(GL_ONE, GL_ONE);
-  else glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (BlendMode(blend) == BlendMode::Additive)
+    glBlendFunc(GL_ONE, GL_ONE);
+  else
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   currentBlend_ = blend;
 }
 

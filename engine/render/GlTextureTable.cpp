@@ -70,14 +70,15 @@ bool GlTextureTable::upload(const Texture& texture, Entry& entry) {
                           (is4444 ? 2u : 4u);
   if (width <= 0 || height <= 0 || texture.getData().size() < expected) {
     if (!entry.broken)
-      engine::log("[GlTextureTable::upload] texture '%s' (%dx%d) has %zu bytes, wants %zu",
-                  texture.getPath().c_str(), width, height, texture.getData().size(), expected);
+      engine::logWarning("GlTextureTable", "texture '%s' (%dx%d) has %zu bytes, wants %zu",
+                         texture.getPath().c_str(), width, height, texture.getData().size(),
+                         expected);
     return false;
   }
   if (width > maxSize_ || height > maxSize_) {
     if (!entry.broken)
-      engine::log("[GlTextureTable::upload] texture '%s' (%dx%d) exceeds the GPU limit %d",
-                  texture.getPath().c_str(), width, height, maxSize_);
+      engine::logWarning("GlTextureTable", "texture '%s' (%dx%d) exceeds the GPU limit %d",
+                         texture.getPath().c_str(), width, height, maxSize_);
     return false;
   }
   glBindTexture(GL_TEXTURE_2D, entry.handle);

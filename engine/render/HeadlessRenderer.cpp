@@ -22,7 +22,7 @@ bool packedDepthStencilAvailable() {
 
 std::shared_ptr<Renderer> createHeadlessRenderer(int width, int height) {
   if (width <= 0 || height <= 0) {
-    engine::log("[HeadlessRenderer::create] bad size %dx%d", width, height);
+    engine::logWarning("HeadlessRenderer", "bad size %dx%d", width, height);
     return nullptr;
   }
   auto renderer = std::make_shared<HeadlessRenderer>(width, height);
@@ -69,8 +69,8 @@ bool HeadlessRenderer::ensureFramebuffer() {
 
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    engine::log("[HeadlessRenderer::ensureFramebuffer] %dx%d framebuffer incomplete (0x%x)",
-                width_, height_, unsigned(status));
+    engine::logWarning("HeadlessRenderer", "%dx%d framebuffer incomplete (0x%x)", width_, height_,
+                       unsigned(status));
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteRenderbuffers(1, &depthStencil_);
     glDeleteTextures(1, &colorTexture_);
@@ -110,7 +110,7 @@ void HeadlessRenderer::finish() {
 bool HeadlessRenderer::recreateContext() {
   egl_.destroy();
   if (!egl_.create(route_)) {
-    engine::log("[HeadlessRenderer::recreateContext] no new EGL context");
+    engine::logWarning("HeadlessRenderer", "no new EGL context");
     return false;
   }
   return true;

@@ -77,22 +77,22 @@ bool Files::isFileExist(const std::string& name) const {
 std::optional<std::vector<uint8_t>> Files::getDataFromFile(const std::string& name) const {
   const std::string path = fullPathForFilename(name);
   if (path.empty()) {
-    log("[Files::getDataFromFile] not found: %s", name.c_str());
+    logWarning("Files", "not found: %s", name.c_str());
     return std::nullopt;
   }
   auto data = readWhole<std::vector<uint8_t>>(path);
-  if (!data) log("[Files::getDataFromFile] cannot read: %s", path.c_str());
+  if (!data) logWarning("Files", "cannot read: %s", path.c_str());
   return data;
 }
 
 std::optional<std::string> Files::getStringFromFile(const std::string& name) const {
   const std::string path = fullPathForFilename(name);
   if (path.empty()) {
-    log("[Files::getStringFromFile] not found: %s", name.c_str());
+    logWarning("Files", "not found: %s", name.c_str());
     return std::nullopt;
   }
   auto text = readWhole<std::string>(path);
-  if (!text) log("[Files::getStringFromFile] cannot read: %s", path.c_str());
+  if (!text) logWarning("Files", "cannot read: %s", path.c_str());
   return text;
 }
 

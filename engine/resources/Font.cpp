@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <unordered_set>
 
 #include "engine/base/Log.h"
@@ -31,7 +33,9 @@ namespace {
 
 struct FontRegistry {
   std::unordered_map<std::string, Ptr<Font>> fonts;  // by full path
-  std::unordered_set<std::string> reportedMissing;    // each bad name is logged once
+  std::unordered_map<std::string, Font*> byName;     // the font a name resolved to
+  std::unordered_set<std::string> unusable;          // files that are no font (said once)
+  std::unordered_set<std::string> reportedMissing;   // names with no usable font (said once)
 };
 
 FontRegistry& registry() {
@@ -39,39 +43,82 @@ FontRegistry& registry() {
   return instance;
 }
 
+// Every file the name may stand for, in the order Files searches: the resource root, then each
+// search path. An absolute name is only itself.
+std::vector<std::string> candidatePaths(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  if (name.empty()) return out;
+  auto add = [&](const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) out.push_back(path.string());
+  };
+  const fs::path asGiven(name);
+  if (asGiven.is_absolute()) {
+    add(asGiven);
+    return out;
+  }
+  const Files* files = Files::getInstance();
+  if (!files->getResourceRoot().empty()) add(fs::path(files->getResourceRoot()) / asGiven);
+  for (const std::string& dir : files->getSearchPaths()) add(fs::path(dir) / asGiven);
+  return out;
+}
+
 }  // namespace
 
-Font* Font::get(const std::string& fontFile) {
-  FontRegistry& reg = registry();
-  const std::string path = Files::getInstance()->fullPathForFilename(fontFile);
-  if (path.empty()) {
-    if (reg.reportedMissing.insert(fontFile).second) {
-      log("[Font::get] font not found: %s", fontFile.c_str());
-    }
-    return nullptr;
-  }
-  if (auto it = reg.fonts.find(path); it != reg.fonts.end()) return it->second.get();
-  if (reg.reportedMissing.count(path)) return nullptr;
-
+// A face that opens, has a Unicode map and draws a glyph: a truncated or foreign file can open
+// and still draw nothing.
+std::unique_ptr<Font::Face> Font::openFace(const std::string& path) {
   auto face = std::make_unique<Face>();
   auto bytes = Files::getInstance()->getDataFromFile(path);
   if (bytes) face->bytes = std::move(*bytes);
   if (face->bytes.empty() || FT_Init_FreeType(&face->library) != 0 ||
       FT_New_Memory_Face(face->library, face->bytes.data(), FT_Long(face->bytes.size()), 0,
-                         &face->face) != 0) {
-    reg.reportedMissing.insert(path);
-    log("[Font::get] not a usable font: %s", path.c_str());
+                         &face->face) != 0 ||
+      FT_Select_Charmap(face->face, FT_ENCODING_UNICODE) != 0 ||
+      FT_Set_Char_Size(face->face, 0, 16 * 64, 72, 72) != 0) {
     return nullptr;
   }
-  FT_Select_Charmap(face->face, FT_ENCODING_UNICODE);
-  Ptr<Font> font(new Font(std::move(face), path));
-  Font* raw = font.get();
-  reg.fonts.emplace(path, std::move(font));
-  return raw;
+  const FT_UInt glyph = FT_Get_Char_Index(face->face, 'A');
+  if (glyph == 0 || FT_Load_Glyph(face->face, glyph, FT_LOAD_RENDER) != 0) return nullptr;
+  return face;
+}
+
+Font* Font::get(const std::string& fontFile) {
+  FontRegistry& reg = registry();
+  if (auto it = reg.byName.find(fontFile); it != reg.byName.end()) return it->second;
+  if (reg.reportedMissing.count(fontFile)) return nullptr;
+
+  // The first usable candidate wins: a broken copy found first must not hide a good one.
+  const std::vector<std::string> candidates = candidatePaths(fontFile);
+  for (const std::string& path : candidates) {
+    if (auto it = reg.fonts.find(path); it != reg.fonts.end()) {
+      reg.byName[fontFile] = it->second.get();
+      return it->second.get();
+    }
+    if (reg.unusable.count(path)) continue;
+    std::unique_ptr<Face> face = openFace(path);
+    if (!face) {
+      reg.unusable.insert(path);
+      logWarning("Font", "not a usable font: %s; trying the next one", path.c_str());
+      continue;
+    }
+    Ptr<Font> font(new Font(std::move(face), path));
+    Font* raw = font.get();
+    reg.fonts.emplace(path, std::move(font));
+    reg.byName[fontFile] = raw;
+    return raw;
+  }
+  reg.reportedMissing.insert(fontFile);
+  logWarning("Font", "%s: %s", candidates.empty() ? "font not found" : "no usable font for",
+             fontFile.c_str());
+  return nullptr;
 }
 
 void Font::clearCache() {
+  registry().byName.clear();
   registry().fonts.clear();
+  registry().unusable.clear();
   registry().reportedMissing.clear();
 }
 

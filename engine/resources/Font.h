@@ -63,6 +63,7 @@ class Font : public Ref {
 
  private:
   struct Face;
+  static std::unique_ptr<Face> openFace(const std::string& path);
   explicit Font(std::unique_ptr<Face> face, std::string path);
   void setSize(float size);
 

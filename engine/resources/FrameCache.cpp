@@ -1,5 +1,6 @@
 #include "engine/resources/FrameCache.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -41,18 +42,47 @@ struct ParsedFrame {
   Size originalSize;
 };
 
-bool parseFrame(const PropertyList& entry, int format, ParsedFrame& out) {
+// A number field of a format-0 frame; NaN when it is absent or not a number.
+float numberField(const PropertyList& entry, const char* key) {
+  const PropertyList value = entry[key];
+  if (!value.isNumber() && !value.isString()) return NAN;
+  return value.asFloat(NAN);
+}
+
+// A "{..}" text field holding exactly `count` numbers; false when it does not.
+bool geometryField(const PropertyList& entry, const char* key, int count) {
+  const PropertyList value = entry[key];
+  if (!value.isString()) return false;
+  int numbers = 0;
+  bool inNumber = false;
+  for (const char c : value.asStringView()) {
+    const bool part =
+        (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+    if (part && !inNumber) ++numbers;
+    inNumber = part;
+  }
+  return numbers == count;
+}
+
+bool finite(float v) { return std::isfinite(v); }
+
+// Reads a frame and checks it is one a sprite can show: every field of its kind, finite
+// numbers, a positive size and a rectangle inside the picture. `why` says what is wrong.
+bool parseFrame(const PropertyList& entry, int format, const Texture& texture, ParsedFrame& out,
+                const char*& why) {
+  why = "a field is missing or of the wrong type";
   switch (format) {
     case 0: {
-      out.rect = Rect(entry["x"].asFloat(), entry["y"].asFloat(), entry["width"].asFloat(),
-                      entry["height"].asFloat());
+      out.rect = Rect(numberField(entry, "x"), numberField(entry, "y"), numberField(entry, "width"),
+                      numberField(entry, "height"));
       out.offset = Vec2(entry["offsetX"].asFloat(), entry["offsetY"].asFloat());
       out.originalSize = Size(std::fabs(entry["originalWidth"].asFloat()),
                               std::fabs(entry["originalHeight"].asFloat()));
-      return true;
+      break;
     }
     case 1:
     case 2: {
+      if (!geometryField(entry, "frame", 4)) return false;
       out.rect = entry["frame"].asRect();
       out.rotated = format == 2 && entry["rotated"].asBool();
       out.offset = entry["offset"].asPoint();
@@ -60,16 +90,49 @@ bool parseFrame(const PropertyList& entry, int format, ParsedFrame& out) {
       break;
     }
     case 3: {
+      if (!geometryField(entry, "textureRect", 4)) return false;
       out.rect = entry["textureRect"].asRect();
       out.rotated = entry["textureRotated"].asBool();
       out.offset = entry["spriteOffset"].asPoint();
       out.originalSize = entry["spriteSourceSize"].asSize();
       break;
     }
-    default: return false;
+    default:
+      return false;
   }
   // These formats give the upright size of a rotated frame; the texture holds it turned.
-  if (out.rotated) std::swap(out.rect.size.width, out.rect.size.height);
+  if (format != 0 && out.rotated) std::swap(out.rect.size.width, out.rect.size.height);
+
+  const Rect& r = out.rect;
+  if (!finite(r.origin.x) || !finite(r.origin.y) || !finite(r.size.width) ||
+      !finite(r.size.height) || !finite(out.offset.x) || !finite(out.offset.y) ||
+      !finite(out.originalSize.width) || !finite(out.originalSize.height)) {
+    why = "a number is not finite";
+    return false;
+  }
+  if (r.size.width <= 0 || r.size.height <= 0 || out.originalSize.width < 0 ||
+      out.originalSize.height < 0) {
+    why = "its size is not positive";
+    return false;
+  }
+  if (r.origin.x < 0 || r.origin.y < 0 ||
+      r.origin.x + r.size.width > float(texture.getPixelsWide()) ||
+      r.origin.y + r.size.height > float(texture.getPixelsHigh())) {
+    why = "its rectangle lies outside the picture";
+    return false;
+  }
+  return true;
+}
+
+// The sheet's format number: absent means 0; otherwise a whole number 0 to 3.
+bool sheetFormat(const PropertyList& sheet, int& format) {
+  const PropertyList value = sheet["metadata"]["format"];
+  format = 0;
+  if (value.isNull()) return true;
+  if (!value.isNumber() && !value.isString()) return false;
+  const double number = value.asDouble(NAN);
+  if (!(number >= 0 && number <= 3) || number != std::floor(number)) return false;
+  format = int(number);
   return true;
 }
 
@@ -91,7 +154,7 @@ bool FrameCache::isSheetLoaded(const std::string& plist) const {
 
 bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
   if (!Files::getInstance()->isFileExist(plist)) {
-    log("[FrameCache::addSpriteFramesWithFile] sheet not found: %s", plist.c_str());
+    logWarning("FrameCache", "sheet not found: %s", plist.c_str());
     return false;
   }
   const PropertyList sheet = PropertyList::fromFile(plist);
@@ -103,24 +166,24 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
     texture = textures->addImage(textureName);
   }
   if (!texture) {
-    log("[FrameCache::addSpriteFramesWithFile] sheet %s names a missing texture %s; no frames added",
-        plist.c_str(), textureName.c_str());
+    logWarning("FrameCache",
+               "sheet %s names a missing texture %s; no frames "
+               "added",
+               plist.c_str(), textureName.c_str());
     return false;
   }
-  return addSpriteFramesWithDictionary(sheet, texture, sheetKeyFor(plist)) > 0 ||
-         sheet["frames"].size() == 0;
+  return addSpriteFramesWithDictionary(sheet, texture, sheetKeyFor(plist)) > 0;
 }
 
-bool FrameCache::addSpriteFramesWithFile(const std::string& plist,
-                                         const std::string& textureName) {
+bool FrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureName) {
   auto* textures = TextureCache::getInstance();
   Texture* texture = textures->getTextureForKey(textureName);
   if (!texture && Files::getInstance()->isFileExist(textureName)) {
     texture = textures->addImage(textureName);
   }
   if (!texture) {
-    log("[FrameCache::addSpriteFramesWithFile] texture %s for sheet %s is missing; no frames added",
-        textureName.c_str(), plist.c_str());
+    logWarning("FrameCache", "texture %s for sheet %s is missing; no frames added",
+               textureName.c_str(), plist.c_str());
     return false;
   }
   return addSpriteFramesWithFile(plist, texture);
@@ -128,17 +191,15 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist,
 
 bool FrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture) {
   if (!texture) {
-    log("[FrameCache::addSpriteFramesWithFile] no texture for sheet %s; no frames added",
-        plist.c_str());
+    logWarning("FrameCache", "no texture for sheet %s; no frames added", plist.c_str());
     return false;
   }
   if (!Files::getInstance()->isFileExist(plist)) {
-    log("[FrameCache::addSpriteFramesWithFile] sheet not found: %s", plist.c_str());
+    logWarning("FrameCache", "sheet not found: %s", plist.c_str());
     return false;
   }
   const PropertyList sheet = PropertyList::fromFile(plist);
-  return addSpriteFramesWithDictionary(sheet, texture, sheetKeyFor(plist)) > 0 ||
-         sheet["frames"].size() == 0;
+  return addSpriteFramesWithDictionary(sheet, texture, sheetKeyFor(plist)) > 0;
 }
 
 size_t FrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Texture* texture,
@@ -147,16 +208,16 @@ size_t FrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Text
   if (!frames.isDictionary()) {
     // An empty sheet is what a malformed file reads as; that was logged already.
     if (sheet.size() == 0) return 0;
-    log("[FrameCache::addSpriteFramesWithDictionary] %s has no frames dictionary",
-        sheetKey.c_str());
+    logWarning("FrameCache", "%s has no frames dictionary", sheetKey.c_str());
     return 0;
   }
-  const int format = sheet["metadata"]["format"].asInt(0);
-  if (format < 0 || format > 3) {
-    log("[FrameCache::addSpriteFramesWithDictionary] %s: unsupported sheet format %d",
-        sheetKey.c_str(), format);
+  int format = 0;
+  if (!sheetFormat(sheet, format)) {
+    logWarning("FrameCache", "%s: unsupported sheet format \"%s\"", sheetKey.c_str(),
+               sheet["metadata"]["format"].asString().substr(0, 24).c_str());
     return 0;
   }
+  if (!texture) return 0;
 
   // A sheet read again replaces what it added before.
   if (sheetFrames_.count(sheetKey)) removeSpriteFramesFromFile(sheetKey);
@@ -169,9 +230,10 @@ size_t FrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Text
   };
   frames.forEach([&](std::string_view name, const PropertyList& entry) {
     ParsedFrame parsed;
-    if (!entry.isDictionary() || !parseFrame(entry, format, parsed)) {
-      log("[FrameCache::addSpriteFramesWithDictionary] %s: frame %.*s is malformed, skipped",
-          sheetKey.c_str(), int(name.size()), name.data());
+    const char* why = "it is not a dictionary";
+    if (!entry.isDictionary() || !parseFrame(entry, format, *texture, parsed, why)) {
+      logWarning("FrameCache", "%s: frame %.*s is skipped: %s", sheetKey.c_str(),
+                 int(std::min<size_t>(name.size(), 64)), name.data(), why);
       return;
     }
     Ptr<SpriteFrame> frame = SpriteFrame::create(texture, parsed.rect, parsed.rotated,
@@ -185,6 +247,10 @@ size_t FrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Text
       }
     }
   });
+  if (count == 0) {
+    logWarning("FrameCache", "%s: no usable frame; the sheet is not loaded", sheetKey.c_str());
+    sheetFrames_.erase(sheetKey);
+  }
   return count;
 }
 
@@ -207,7 +273,7 @@ SpriteFrame* FrameCache::findSpriteFrame(const std::string& name) const {
 
 SpriteFrame* FrameCache::getSpriteFrameByName(const std::string& name) const {
   SpriteFrame* frame = findSpriteFrame(name);
-  if (!frame) log("[FrameCache::getSpriteFrameByName] no frame named %s", name.c_str());
+  if (!frame) logWarning("FrameCache", "no frame named %s", name.c_str());
   return frame;
 }
 

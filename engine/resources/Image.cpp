@@ -1,11 +1,12 @@
 #include "engine/resources/Image.h"
 
 #include <png.h>
+#include <strings.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "engine/base/Log.h"
 #include "engine/resources/Files.h"
@@ -13,6 +14,19 @@
 namespace engine {
 
 namespace {
+
+// What a picture may cost before it is refused: the largest side a texture takes, and the
+// largest ancillary chunk (text, profile) the decoder buffers. A chunk that claims more is
+// skipped unread instead of being allocated.
+constexpr png_uint_32 kMaxSide = 4096;
+constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
+constexpr png_uint_32 kMaxAncillaryChunks = 256;
+// The most libpng may take in one allocation (its rows and inflate state stay far below). Its
+// own chunk limit only warns and then allocates what the chunk claims anyway.
+constexpr png_alloc_size_t kMaxDecoderAllocation = 4 << 20;
+// Deflate packs at most about 1032 bytes into one; a picture whose rows need more data than
+// that could hold cannot be what the file says, and is refused before its pixels are allocated.
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 struct MemoryReader {
   const uint8_t* data;
@@ -33,6 +47,12 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
+png_voidp boundedMalloc(png_structp, png_alloc_size_t size) {
+  return size <= kMaxDecoderAllocation ? std::malloc(size) : nullptr;
+}
+
+void boundedFree(png_structp, png_voidp memory) { std::free(memory); }
+
 void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
   auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
   if (reader->size - reader->offset < length) png_error(png, "file is truncated");
@@ -49,8 +69,8 @@ AlphaMarker readAlphaMarker(png_structp png, png_infop info) {
   for (int i = 0; i < count; ++i) {
     if (std::strcmp(texts[i].key, Image::kPremultipliedKey) != 0 || !texts[i].text) continue;
     const char* v = texts[i].text;
-    const bool no = strcasecmp(v, "no") == 0 || strcasecmp(v, "false") == 0 ||
-                    std::strcmp(v, "0") == 0;
+    const bool no =
+        strcasecmp(v, "no") == 0 || strcasecmp(v, "false") == 0 || std::strcmp(v, "0") == 0;
     return no ? AlphaMarker::Straight : AlphaMarker::Premultiplied;
   }
   return AlphaMarker::Absent;
@@ -74,7 +94,8 @@ struct DecodeResult {
 // any longjmp: the buffers belong to the caller.
 bool decodePng(MemoryReader* reader, std::vector<uint8_t>* pixels, std::vector<png_bytep>* rows,
                DecodeResult* result, PngErrorContext* errors) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, errors, onPngError, onPngWarning);
+  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, errors, onPngError,
+                                             onPngWarning, nullptr, boundedMalloc, boundedFree);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -85,14 +106,22 @@ bool decodePng(MemoryReader* reader, std::vector<uint8_t>* pixels, std::vector<p
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_chunk_cache_max(png, kMaxAncillaryChunks);
   png_set_read_fn(png, reader, readFromMemory);
   png_read_info(png, info);
 
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0;
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-  if (width == 0 || height == 0 || width > 16384 || height > 16384) {
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
     png_error(png, "unsupported picture size");
+  }
+  // Filtered rows as stored (one filter byte each) against what the rest of the file can hold.
+  const uint64_t storedBytes = uint64_t(height) * (uint64_t(png_get_rowbytes(png, info)) + 1);
+  if (storedBytes / kMaxDeflateRatio > reader->size - reader->offset) {
+    png_error(png, "picture size is larger than its data can hold");
   }
 
   // Everything becomes 8-bit RGBA: palettes and low-bit grey expand, tRNS becomes alpha,
@@ -131,7 +160,7 @@ bool Image::initWithFile(const std::string& name) {
   clear();
   const std::string path = Files::getInstance()->fullPathForFilename(name);
   if (path.empty()) {
-    log("[Image::initWithFile] picture not found: %s", name.c_str());
+    logWarning("Image", "picture not found: %s", name.c_str());
     return false;
   }
   auto bytes = Files::getInstance()->getDataFromFile(path);
@@ -145,7 +174,7 @@ bool Image::initWithData(const uint8_t* data, size_t size, const std::string& na
   clear();
   path_ = nameForLog;
   if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-    log("[Image::initWithData] not a PNG picture: %s", nameForLog.c_str());
+    logWarning("Image", "not a PNG picture: %s", nameForLog.c_str());
     return false;
   }
   MemoryReader reader{data, size, 0};
@@ -153,8 +182,8 @@ bool Image::initWithData(const uint8_t* data, size_t size, const std::string& na
   DecodeResult result;
   PngErrorContext errors{};
   if (!decodePng(&reader, &data_, &rows, &result, &errors)) {
-    log("[Image::initWithData] malformed PNG %s: %s", nameForLog.c_str(),
-        errors.message[0] ? errors.message : "cannot decode");
+    logWarning("Image", "malformed PNG %s: %s", nameForLog.c_str(),
+               errors.message[0] ? errors.message : "cannot decode");
     clear();
     return false;
   }
@@ -199,7 +228,8 @@ namespace {
 
 bool writePng(FILE* file, int width, int height, std::vector<png_bytep>* rows,
               PngErrorContext* errors) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, errors, onPngError, onPngWarning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, errors, onPngError, onPngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -230,7 +260,7 @@ bool writePng(FILE* file, int width, int height, std::vector<png_bytep>* rows,
 
 bool Image::saveToPng(const std::string& path) const {
   if (isEmpty()) {
-    log("[Image::saveToPng] empty image, nothing written: %s", path.c_str());
+    logWarning("Image", "empty image, nothing written: %s", path.c_str());
     return false;
   }
   std::vector<uint8_t> straight = data_;
@@ -240,15 +270,15 @@ bool Image::saveToPng(const std::string& path) const {
 
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
-    log("[Image::saveToPng] cannot open for writing: %s", path.c_str());
+    logWarning("Image", "cannot open for writing: %s", path.c_str());
     return false;
   }
   PngErrorContext errors{};
   const bool ok = writePng(file, width_, height_, &rows, &errors);
   const bool closed = std::fclose(file) == 0;
   if (!ok || !closed) {
-    log("[Image::saveToPng] cannot write %s: %s", path.c_str(),
-        errors.message[0] ? errors.message : "write failed");
+    logWarning("Image", "cannot write %s: %s", path.c_str(),
+               errors.message[0] ? errors.message : "write failed");
     std::remove(path.c_str());
     return false;
   }

@@ -1,15 +1,17 @@
 #include "engine/resources/PropertyList.h"
 
 #include <plist/plist.h>
+#include <strings.h>
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
-#include <strings.h>
 
 #include "engine/base/Log.h"
 #include "engine/resources/Files.h"
+#include "engine/resources/PlistInputCheck.h"
 
 namespace engine {
 
@@ -30,12 +32,12 @@ plist_t node(void* p) { return static_cast<plist_t>(p); }
 plist_type typeOf(void* p) { return p ? plist_get_node_type(node(p)) : PLIST_NONE; }
 
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' ||
-                        s.front() == '\r')) {
+  while (!s.empty() &&
+         (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) {
     s.remove_prefix(1);
   }
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' ||
-                        s.back() == '\r')) {
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {
     s.remove_suffix(1);
   }
   return s;
@@ -116,8 +118,7 @@ PropertyList PropertyList::adopt(void* root) {
   return PropertyList(make<Document>(node(root)), root);
 }
 
-PropertyList::PropertyList(const char* text)
-    : PropertyList(std::string_view(text ? text : "")) {}
+PropertyList::PropertyList(const char* text) : PropertyList(std::string_view(text ? text : "")) {}
 PropertyList::PropertyList(const std::string& text) : PropertyList(std::string_view(text)) {}
 PropertyList::PropertyList(std::string_view text) {
   *this = adopt(plist_new_string(std::string(text).c_str()));
@@ -133,7 +134,7 @@ PropertyList PropertyList::makeArray() { return adopt(plist_new_array()); }
 PropertyList PropertyList::fromFile(const std::string& name) {
   const std::string path = Files::getInstance()->fullPathForFilename(name);
   if (path.empty()) {
-    log("[PropertyList::fromFile] file not found: %s", name.c_str());
+    logWarning("PropertyList", "file not found: %s", name.c_str());
     return makeDictionary();
   }
   auto bytes = Files::getInstance()->getDataFromFile(path);
@@ -153,13 +154,21 @@ PropertyList PropertyList::fromBinary(const uint8_t* data, size_t size,
 PropertyList PropertyList::fromMemory(const uint8_t* data, size_t size,
                                       const std::string& nameForLog) {
   if (!data || size == 0 || size > std::numeric_limits<uint32_t>::max()) {
-    log("[PropertyList::fromMemory] empty or oversized property list: %s", nameForLog.c_str());
+    logWarning("PropertyList", "empty or oversized property list: %s", nameForLog.c_str());
+    return makeDictionary();
+  }
+  // The library is never handed what makes it abort or misread (see PlistInputCheck).
+  std::string why;
+  const bool binary = size >= 6 && std::memcmp(data, "bplist", 6) == 0;
+  if (binary ? !plist_check::binaryIsSafe(data, size, why)
+             : !plist_check::xmlIsSafe(data, size, why)) {
+    logWarning("PropertyList", "malformed property list: %s (%s)", nameForLog.c_str(), why.c_str());
     return makeDictionary();
   }
   plist_t root = nullptr;
   plist_from_memory(reinterpret_cast<const char*>(data), uint32_t(size), &root);
   if (!root) {
-    log("[PropertyList::fromMemory] malformed property list: %s", nameForLog.c_str());
+    logWarning("PropertyList", "malformed property list: %s", nameForLog.c_str());
     return makeDictionary();
   }
   return adopt(root);
@@ -176,9 +185,12 @@ bool PropertyList::isBool() const { return typeOf(node_) == PLIST_BOOLEAN; }
 
 size_t PropertyList::size() const {
   switch (typeOf(node_)) {
-    case PLIST_DICT: return plist_dict_get_size(node(node_));
-    case PLIST_ARRAY: return plist_array_get_size(node(node_));
-    default: return 0;
+    case PLIST_DICT:
+      return plist_dict_get_size(node(node_));
+    case PLIST_ARRAY:
+      return plist_array_get_size(node(node_));
+    default:
+      return 0;
   }
 }
 
@@ -229,23 +241,30 @@ std::string_view PropertyList::asStringView() const {
 
 std::string PropertyList::asString(const std::string& fallback) const {
   switch (typeOf(node_)) {
-    case PLIST_STRING: return std::string(stringOf(node_));
-    case PLIST_UINT: return std::to_string(intOf(node_));
+    case PLIST_STRING:
+      return std::string(stringOf(node_));
+    case PLIST_UINT:
+      return std::to_string(intOf(node_));
     case PLIST_REAL: {
       char buffer[32];
       const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, realOf(node_));
       return ec == std::errc() ? std::string(buffer, end) : fallback;
     }
-    case PLIST_BOOLEAN: return boolOf(node_) ? "true" : "false";
-    default: return fallback;
+    case PLIST_BOOLEAN:
+      return boolOf(node_) ? "true" : "false";
+    default:
+      return fallback;
   }
 }
 
 double PropertyList::asDouble(double fallback) const {
   switch (typeOf(node_)) {
-    case PLIST_REAL: return realOf(node_);
-    case PLIST_UINT: return double(intOf(node_));
-    case PLIST_BOOLEAN: return boolOf(node_) ? 1.0 : 0.0;
+    case PLIST_REAL:
+      return realOf(node_);
+    case PLIST_UINT:
+      return double(intOf(node_));
+    case PLIST_BOOLEAN:
+      return boolOf(node_) ? 1.0 : 0.0;
     case PLIST_STRING: {
       const std::string_view text = stringOf(node_);
       double value = 0;
@@ -254,14 +273,17 @@ double PropertyList::asDouble(double fallback) const {
       if (parseBoolWord(text, word)) return word ? 1.0 : 0.0;
       return fallback;
     }
-    default: return fallback;
+    default:
+      return fallback;
   }
 }
 
 int64_t PropertyList::asInt64(int64_t fallback) const {
   switch (typeOf(node_)) {
-    case PLIST_UINT: return intOf(node_);
-    case PLIST_BOOLEAN: return boolOf(node_) ? 1 : 0;
+    case PLIST_UINT:
+      return intOf(node_);
+    case PLIST_BOOLEAN:
+      return boolOf(node_) ? 1 : 0;
     case PLIST_REAL:
     case PLIST_STRING: {
       const double value = asDouble(double(fallback));
@@ -271,7 +293,8 @@ int64_t PropertyList::asInt64(int64_t fallback) const {
       if (value <= -9.2e18) return std::numeric_limits<int64_t>::min();
       return int64_t(value);
     }
-    default: return fallback;
+    default:
+      return fallback;
   }
 }
 
@@ -284,9 +307,12 @@ int PropertyList::asInt(int fallback) const {
 
 bool PropertyList::asBool(bool fallback) const {
   switch (typeOf(node_)) {
-    case PLIST_BOOLEAN: return boolOf(node_);
-    case PLIST_UINT: return intOf(node_) != 0;
-    case PLIST_REAL: return realOf(node_) != 0.0;
+    case PLIST_BOOLEAN:
+      return boolOf(node_);
+    case PLIST_UINT:
+      return intOf(node_) != 0;
+    case PLIST_REAL:
+      return realOf(node_) != 0.0;
     case PLIST_STRING: {
       const std::string_view text = stringOf(node_);
       bool word = false;
@@ -295,7 +321,8 @@ bool PropertyList::asBool(bool fallback) const {
       if (parseDouble(text, value)) return value != 0.0;
       return fallback;
     }
-    default: return fallback;
+    default:
+      return fallback;
   }
 }
 
@@ -320,7 +347,7 @@ Rect PropertyList::asRect() const { return parseRect(asStringView()); }
 
 void PropertyList::set(const std::string& key, const PropertyList& value) {
   if (!isDictionary()) {
-    log("[PropertyList::set] not a dictionary; key %s ignored", key.c_str());
+    logWarning("PropertyList", "not a dictionary; key %s ignored", key.c_str());
     return;
   }
   if (value.isNull()) {
@@ -332,7 +359,7 @@ void PropertyList::set(const std::string& key, const PropertyList& value) {
 
 void PropertyList::append(const PropertyList& value) {
   if (!isArray()) {
-    log("[PropertyList::append] not an array; value ignored");
+    logWarning("PropertyList", "not an array; value ignored");
     return;
   }
   if (value.isNull()) return;

@@ -98,7 +98,7 @@ class PropertyList {
   PropertyList(Ptr<Ref> doc, void* node) : doc_(std::move(doc)), node_(node) {}
   static PropertyList adopt(void* root);
 
-  Ptr<Ref> doc_;  // owns the plist tree that node_ lives in
+  Ptr<Ref> doc_;          // owns the plist tree that node_ lives in
   void* node_ = nullptr;  // plist_t inside doc_
 };
 

@@ -23,12 +23,17 @@ Texture* TextureCache::addImage(const std::string& name) {
   if (path.empty()) {
     // A generated texture may have been registered under this very name.
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
-    log("[TextureCache::addImage] picture not found: %s", name.c_str());
+    if (failed_.insert(name).second)
+      logWarning("TextureCache", "picture not found: %s", name.c_str());
     return nullptr;
   }
   if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+  if (failed_.count(path)) return nullptr;
   Image image;
-  if (!image.initWithFile(path)) return nullptr;  // Image logged the reason
+  if (!image.initWithFile(path)) {  // Image logged the reason
+    failed_.insert(path);
+    return nullptr;
+  }
   Ptr<Texture> texture = Texture::createWithImage(image, defaultFormat_, path);
   Texture* raw = texture.get();
   textures_.emplace(path, std::move(texture));
@@ -37,7 +42,7 @@ Texture* TextureCache::addImage(const std::string& name) {
 
 Texture* TextureCache::addImage(const Image& image, const std::string& key) {
   if (image.isEmpty()) {
-    log("[TextureCache::addImage] empty image for key %s", key.c_str());
+    logWarning("TextureCache", "empty image for key %s", key.c_str());
     return nullptr;
   }
   // Generated pixels have no file to reload from, so the texture keeps no path.
@@ -67,7 +72,10 @@ void TextureCache::removeTextureForKey(const std::string& name) {
   if (textures_.erase(name) == 0) textures_.erase(keyFor(name));
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+  textures_.clear();
+  failed_.clear();  // the files may be there now
+}
 
 void TextureCache::reloadAllTextures() {
   for (auto& [key, texture] : textures_) {
@@ -75,7 +83,7 @@ void TextureCache::reloadAllTextures() {
     if (path.empty()) continue;
     Image image;
     if (!image.initWithFile(path)) {
-      log("[TextureCache::reloadAllTextures] keeping the old pixels of %s", path.c_str());
+      logWarning("TextureCache", "keeping the old pixels of %s", path.c_str());
       continue;
     }
     // Same object, new pixels and version: sprites keep their texture and the renderer uploads.

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/Ptr.h"
 #include "engine/resources/Texture.h"
@@ -41,6 +42,8 @@ class TextureCache {
   std::string keyFor(const std::string& name) const;
 
   std::unordered_map<std::string, Ptr<Texture>> textures_;
+  // Pictures that failed to load: asked again, they fail quietly (one log line per picture).
+  std::unordered_set<std::string> failed_;
   PixelFormat defaultFormat_ = PixelFormat::RGBA8888;
 };
 

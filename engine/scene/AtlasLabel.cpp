@@ -23,8 +23,8 @@ bool AtlasLabel::init(const std::string& text, const std::string& atlasFile, int
     columns_ = texture_->getPixelsWide() / cellWidth_;
     rows_ = texture_->getPixelsHigh() / cellHeight_;
     if (columns_ == 0 || rows_ == 0) {
-      log("[AtlasLabel::init] atlas %s is smaller than one %dx%d cell", atlasFile.c_str(),
-          cellWidth_, cellHeight_);
+      logWarning("AtlasLabel", "atlas %s is smaller than one %dx%d cell", atlasFile.c_str(),
+                 cellWidth_, cellHeight_);
     }
   }
   text_.clear();

@@ -106,11 +106,11 @@ void Node::addChild(Ptr<Node> child, int zOrder) {
 
 void Node::addChild(Ptr<Node> child, int zOrder, int tag) {
   if (!child || child == this) {
-    log("[Node::addChild] no child to add");
+    logWarning("Node", "no child to add");
     return;
   }
   if (child->parent_) {
-    log("[Node::addChild] the child already has a parent; ignored");
+    logWarning("Node", "the child already has a parent; ignored");
     return;
   }
   insertChild(child, zOrder, tag);
@@ -150,7 +150,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
   if (Node* child = getChildByTag(tag)) {
     removeChild(child, cleanup);
   } else {
-    log("[Node::removeChildByTag] no child with tag %d", tag);
+    logDebug("Node", "no child with tag %d", tag);
   }
 }
 

@@ -38,7 +38,7 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Ptr<Node> container) {
   setViewSize(viewSize);
   Ptr<Node> node = container ? Ptr<Node>(container) : Node::create();
   if (!node) {
-    log("[ScrollView::initWithViewSize] no container");
+    logWarning("ScrollView", "no container");
     return false;
   }
   setContainer(node);

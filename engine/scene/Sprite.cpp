@@ -57,7 +57,7 @@ bool Sprite::initWithFile(const std::string& file) {
 
 bool Sprite::initWithTexture(Texture* texture) {
   if (!texture) {
-    log("[Sprite::initWithTexture] no texture; the sprite is empty");
+    logWarning("Sprite", "no texture; the sprite is empty");
     setTexture(nullptr);
     setTextureRect(Rect());
     return false;
@@ -70,13 +70,13 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
   frame_ = nullptr;
   const Size upright = rotated ? Size(rect.size.height, rect.size.width) : rect.size;
   setTextureRect(rect, rotated, upright);
-  if (!texture) log("[Sprite::initWithTexture] no texture; the sprite is empty");
+  if (!texture) logWarning("Sprite", "no texture; the sprite is empty");
   return texture != nullptr;
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
   if (!frame) {
-    log("[Sprite::initWithSpriteFrame] no frame; the sprite is empty");
+    logWarning("Sprite", "no frame; the sprite is empty");
     setTexture(nullptr);
     setTextureRect(Rect());
     return false;
@@ -88,7 +88,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
   SpriteFrame* frame = FrameCache::getInstance()->findSpriteFrame(name);
   if (!frame) {
-    log("[Sprite::initWithSpriteFrameName] no frame named %s; the sprite is empty", name.c_str());
+    logWarning("Sprite", "no frame named %s; the sprite is empty", name.c_str());
     setTexture(nullptr);
     setTextureRect(Rect());
     return false;
@@ -138,7 +138,7 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
   SpriteFrame* frame = FrameCache::getInstance()->findSpriteFrame(frameName);
   if (!frame) {
     // Changing to a frame that is not there keeps the current picture.
-    log("[Sprite::setSpriteFrame] no frame named %s; picture unchanged", frameName.c_str());
+    logWarning("Sprite", "no frame named %s; picture unchanged", frameName.c_str());
     return;
   }
   setSpriteFrame(frame);

@@ -21,10 +21,10 @@ void SpriteBatch::checkChild(const Node* child) const {
   if (!child) return;
   const auto* sprite = dynamic_cast<const Sprite*>(child);
   if (!sprite) {
-    log("[SpriteBatch::addChild] child is not a sprite; it breaks the batch");
+    logWarning("SpriteBatch", "child is not a sprite; it breaks the batch");
   } else if (texture_ && sprite->getTexture() && sprite->getTexture() != texture_.get()) {
-    log("[SpriteBatch::addChild] sprite uses another texture (%s, batch %s); it breaks the batch",
-        sprite->getTexture()->getPath().c_str(), texture_->getPath().c_str());
+    logWarning("SpriteBatch", "sprite uses another texture (%s, batch %s); it breaks the batch",
+               sprite->getTexture()->getPath().c_str(), texture_->getPath().c_str());
   }
 }
 

@@ -16,7 +16,7 @@ Ptr<SpriteButton> SpriteButton::create(Ptr<Node> normal, Ptr<Node> pressed, Menu
 SpriteButton::SpriteButton(Ptr<Node> normal, Ptr<Node> pressed, Ptr<Node> disabled,
                            MenuCallback callback)
     : MenuItem(std::move(callback)) {
-  if (!normal) log("[SpriteButton::create] no normal image; the button has no touch area");
+  if (!normal) logWarning("SpriteButton", "no normal image; the button has no touch area");
   setNormalImage(normal);
   setPressedImage(pressed);
   setDisabledImage(disabled);

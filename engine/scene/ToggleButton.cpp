@@ -16,7 +16,7 @@ ToggleButton::ToggleButton(MenuCallback callback, std::initializer_list<Ptr<Menu
 
 void ToggleButton::addSubItem(Ptr<MenuItem> item) {
   if (!item) {
-    log("[ToggleButton::addSubItem] null sub-item left out");
+    logWarning("ToggleButton", "null sub-item left out");
     return;
   }
   item->setEnabled(isEnabled());
@@ -26,8 +26,7 @@ void ToggleButton::addSubItem(Ptr<MenuItem> item) {
 
 void ToggleButton::setSelectedIndex(size_t index) {
   if (index >= items_.size()) {
-    log("[ToggleButton::setSelectedIndex] index %zu past the %zu sub-items; ignored", index,
-        items_.size());
+    logWarning("ToggleButton", "index %zu past the %zu sub-items; ignored", index, items_.size());
     return;
   }
   selectedIndex_ = index;

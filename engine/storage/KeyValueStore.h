@@ -1,10 +1,21 @@
 // KeyValueStore: the persistent player store, one SQLite table key → value.
 //
-// Reads of an absent key give the type's default (0, false, empty text). set*() writes into an
-// open transaction; flush() commits it, so a flushed value survives a killed process and a save
-// is all-or-nothing (WAL journal); one that a full disk breaks off is dropped whole. A file that
-// will not open or fails its integrity check is renamed aside with one log line and a fresh
-// store starts.
+// Reads of an absent key give the type's default (0, false, empty text). set*() changes a value
+// in memory at once (every later read sees it); flush() writes everything changed since the last
+// successful flush in ONE SQLite transaction, so a save is all-or-nothing whatever happens: a
+// killed process, a full disk, another process holding the lock. A flush that cannot write keeps
+// its changes in memory (the game goes on with them) and the next flush tries again; the file
+// keeps its last whole save. Each kind of trouble is logged once, not once per save.
+//
+// Opening never throws a good record away. Only a file that really is not a database, or fails
+// its integrity check, is renamed aside ("<file>.corrupt-N"; never deleted) and a fresh store
+// starts. A store that another process holds locked is waited for (a busy timeout) and, when it
+// stays locked, left alone: this run keeps its values in memory. A store that can be read but
+// not written (read-only file or directory, full disk) is read, and this run's changes stay in
+// memory with one warning.
+//
+// Transactions: flushes between beginTransaction() and the matching endTransaction() write
+// nothing; the outermost end writes them all as one commit. They nest.
 #pragma once
 
 #include <memory>
@@ -14,9 +25,16 @@ namespace engine {
 
 class KeyValueStore {
  public:
+  // What the store can do with its file this run.
+  enum class Mode {
+    ReadWrite,   // saves go to the file
+    ReadOnly,    // the file was read; changes stay in memory
+    MemoryOnly,  // the file could not be read at all (locked, no directory); nothing is written
+  };
+
   // The process-wide store at <writable path>/"zunbaro.db" (see Files::setWritablePath).
   static KeyValueStore* getInstance();
-  // Closes the process-wide store (committing pending writes); the next getInstance() reopens it.
+  // Closes the process-wide store (saving pending writes); the next getInstance() reopens it.
   static void destroyInstance();
 
   explicit KeyValueStore(const std::string& path);
@@ -33,9 +51,27 @@ class KeyValueStore {
   void setBoolForKey(const std::string& key, bool value);
   void setStringForKey(const std::string& key, const std::string& value);
 
-  // Commits everything set since the last flush.
+  // Writes everything set since the last successful flush as one commit (deferred while a
+  // transaction is open).
   void flush();
 
+  void beginTransaction();
+  void endTransaction();
+  // Opens a transaction for the lifetime of the guard.
+  class Transaction {
+   public:
+    explicit Transaction(KeyValueStore& store) : store_(store) { store_.beginTransaction(); }
+    ~Transaction() { store_.endTransaction(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    KeyValueStore& store_;
+  };
+
+  Mode mode() const;
+  // True while some change has not reached the file (not flushed yet, or its save failed).
+  bool hasUnsavedChanges() const;
   const std::string& getPath() const;
 
  private:

@@ -47,7 +47,7 @@ Harness::Harness(HarnessOptions options)
     renderer_ = createHeadlessRenderer(static_cast<int>(std::lround(options_.window.width)),
                                        static_cast<int>(std::lround(options_.window.height)));
     eglActive_ = renderer_ != nullptr;
-    if (!renderer_) log("[Harness::Harness] no EGL renderer here; drawing with the null renderer");
+    if (!renderer_) logWarning("Harness", "no EGL renderer here; drawing with the null renderer");
   }
   if (!renderer_) renderer_ = std::make_shared<NullRenderer>();
   director->setRenderer(renderer_);
@@ -73,7 +73,7 @@ void Harness::resetWorld() {
   Files::getInstance()->resetToDefaults();
 }
 
-void Harness::run(Scene* scene) { Director::getInstance()->runWithScene(scene); }
+void Harness::run(Ptr<Scene> scene) { Director::getInstance()->runWithScene(std::move(scene)); }
 
 void Harness::step(float dt, int frames) {
   for (int i = 0; i < frames; ++i) Director::getInstance()->stepFrame(dt);
@@ -146,8 +146,8 @@ bool Harness::screenshot(const std::string& pngPath) {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   if (!eglActive_ || !renderer_->readPixels(width, height, rgba)) {
-    log("[Harness::screenshot] %s: no pixels to read (the harness needs the EGL renderer)",
-        pngPath.c_str());
+    logWarning("Harness", "%s: no pixels to read (the harness needs the EGL renderer)",
+               pngPath.c_str());
     return false;
   }
   // The framebuffer holds premultiplied colour, as the renderer blends.

@@ -18,6 +18,7 @@
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ptr.h"
 #include "engine/host/InProcessHost.h"
 #include "engine/testing/TempDirectory.h"
 
@@ -55,7 +56,7 @@ class Harness {
   const Size& windowSize() const { return options_.window; }
 
   // Runs `scene` (the first scene enters at once).
-  void run(Scene* scene);
+  void run(Ptr<Scene> scene);
   // Steps the director `frames` times by dt seconds.
   void step(float dt = 1.0f / 60.0f, int frames = 1);
   // Steps whole frames of 1/60 s until `seconds` have passed.

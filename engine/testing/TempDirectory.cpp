@@ -20,7 +20,7 @@ TempDirectory::TempDirectory(const std::string& prefix) {
   if (mkdtemp(buffer.data())) {
     path_ = buffer.data();
   } else {
-    log("[TempDirectory::create] cannot create %s", pattern.c_str());
+    logWarning("TempDirectory", "cannot create %s", pattern.c_str());
   }
 }
 

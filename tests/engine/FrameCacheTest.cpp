@@ -55,10 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ResourceTest, ExplicitTextureOverridesTheSheetsOwn) {
   auto* cache = FrameCache::getInstance();
-  ASSERT_TRUE(cache->addSpriteFramesWithFile("sheet_missing_texture.plist", "rgba8.png"));
+  ASSERT_TRUE(cache->addSpriteFramesWithFile("sheet_missing_texture.plist", "sheet.png"));
   SpriteFrame* frame = cache->getSpriteFrameByName("plain.png");
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->getTexture(), TextureCache::getInstance()->getTextureForKey("rgba8.png"));
+  EXPECT_EQ(frame->getTexture(), TextureCache::getInstance()->getTextureForKey("sheet.png"));
 
   Texture* texture = TextureCache::getInstance()->addImage("sheet.png");
   ASSERT_TRUE(cache->addSpriteFramesWithFile("sheet_format2.plist", texture));

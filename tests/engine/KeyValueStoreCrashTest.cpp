@@ -81,7 +81,8 @@ TEST(KeyValueStoreCrash, AChildKilledWhileSavingLeavesOneWholeSave) {
     // The last generation the child reported as flushed.
     int lastFlushed = expectedAtLeast, reported = 0;
     ssize_t n;
-    while ((n = read(fds[0], &reported, sizeof reported)) == sizeof reported) lastFlushed = reported;
+    while ((n = read(fds[0], &reported, sizeof reported)) == sizeof reported)
+      lastFlushed = reported;
     close(fds[0]);
 
     EXPECT_EQ(quickCheck(path), "ok");
@@ -99,9 +100,9 @@ TEST(KeyValueStoreCrash, AChildKilledWhileSavingLeavesOneWholeSave) {
   EXPECT_GT(expectedAtLeast, 0) << "the child never completed a save";
 }
 
-// A disk that fills up in the middle of a save (the file-size limit stands in for it): SQLite
-// rolls the save back, and what the game writes after that until its flush must not commit on
-// its own as half a save. The next save works again.
+// A disk that fills up in the middle of a save (the file-size limit stands in for it), and the
+// process dies before there is room again: the file holds the previous whole save, nothing of
+// the failed one.
 TEST(KeyValueStoreCrash, ADiskFullInASaveKeepsThePreviousWholeSave) {
   TempDirectory dir;
   const std::string path = dir.file("zunbaro.db");
@@ -116,34 +117,28 @@ TEST(KeyValueStoreCrash, ADiskFullInASaveKeepsThePreviousWholeSave) {
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
     KeyValueStore store(path);
-    store.setIntegerForKey("hearts", 2);
-    rlimit normal{};
-    getrlimit(RLIMIT_FSIZE, &normal);
-    rlimit full = normal;
+    rlimit full{};
+    getrlimit(RLIMIT_FSIZE, &full);
     full.rlim_cur = 64 * 1024;
     setrlimit(RLIMIT_FSIZE, &full);
+    store.setIntegerForKey("hearts", 2);
     for (int i = 0; i < 200; ++i) {
       store.setStringForKey("big" + std::to_string(i), std::string(20000, 'x'));
     }
-    setrlimit(RLIMIT_FSIZE, &normal);
     store.setIntegerForKey("gold", 2);
     store.flush();
-    store.setIntegerForKey("trophies", 3);
-    store.flush();
-    _exit(0);
+    _exit(store.hasUnsavedChanges() ? 0 : 1);  // dies with the save still in memory
   }
   int status = 0;
   waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) != 0) GTEST_SKIP() << "the file-size limit is not enforced here";
 
   EXPECT_EQ(quickCheck(path), "ok");
   KeyValueStore store(path);
-  if (!store.getStringForKey("big0").empty()) {
-    GTEST_SKIP() << "the file-size limit is not enforced here";
-  }
   EXPECT_EQ(store.getIntegerForKey("hearts"), 1);
-  EXPECT_EQ(store.getIntegerForKey("gold"), 1) << "a write after the rollback committed on its own";
-  EXPECT_EQ(store.getIntegerForKey("trophies"), 3) << "the save after the failed one is kept";
+  EXPECT_EQ(store.getIntegerForKey("gold"), 1);
+  EXPECT_FALSE(store.hasKey("big0"));
 }
 
 }  // namespace

@@ -25,10 +25,12 @@ TEST_F(ResourceTest, OneTexturePerFileWhateverTheName) {
   EXPECT_EQ(byName->getPath(), Files::getInstance()->fullPathForFilename("rgba8.png"));
 }
 
-TEST_F(ResourceTest, MissingPictureIsNullWithOneLogLine) {
+TEST_F(ResourceTest, MissingPictureIsNullWithOneLogLineHoweverOftenItIsAskedFor) {
   LogCapture logs;
-  EXPECT_EQ(TextureCache::getInstance()->addImage("no_such.png"), nullptr);
-  EXPECT_EQ(TextureCache::getInstance()->addImage("malformed.png"), nullptr);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(TextureCache::getInstance()->addImage("no_such.png"), nullptr);
+    EXPECT_EQ(TextureCache::getInstance()->addImage("malformed.png"), nullptr);
+  }
   EXPECT_EQ(logs.lines.size(), 2u);
   EXPECT_EQ(logs.count("no_such.png"), 1u);
   EXPECT_EQ(logs.count("malformed.png"), 1u);

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
+#include "menus/MainLayer.h"
 #include "record/UserOptions.h"
 #include "shell/GameApp.h"
 #include "shell/PageUtils.h"
@@ -52,7 +53,9 @@ TEST_F(StartUp, FirstSurfaceLaunchesTheGame) {
   EXPECT_FLOAT_EQ(GameApp::DELTA_X, 40);
   EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
   ASSERT_NE(director->getRunningScene(), nullptr);
-  EXPECT_EQ(director->getRunningScene()->getTag(), PAGE_MAIN);
+  // The launch installs the page table, so the first scene is the real main menu.
+  ASSERT_EQ(director->getRunningScene()->getChildrenCount(), 1u);
+  EXPECT_NE(dynamic_cast<MainLayer*>(director->getRunningScene()->getChildren().front().get()), nullptr);
   EXPECT_EQ(harness.audio().count(Kind::PreloadEffect), 15u);
 
   engine::Texture* ui = engine::TextureCache::getInstance()->getTextureForKey("UISheet.png");

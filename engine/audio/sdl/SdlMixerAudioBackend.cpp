@@ -24,15 +24,15 @@ void SdlMixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mi
 
 SdlMixerAudioBackend::SdlMixerAudioBackend() : channelIds_(kChannels, 0) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log("[SdlMixerAudioBackend::open] no audio subsystem: %s", SDL_GetError());
+    logWarning("SdlMixerAudioBackend", "no audio subsystem: %s", SDL_GetError());
     return;
   }
   if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
     // The mixer may still play WAV/OGG; mp3 files will then fail to load with their own line.
-    log("[SdlMixerAudioBackend::open] no mp3 decoder: %s", Mix_GetError());
+    logWarning("SdlMixerAudioBackend", "no mp3 decoder: %s", Mix_GetError());
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log("[SdlMixerAudioBackend::open] no audio device: %s", Mix_GetError());
+    logWarning("SdlMixerAudioBackend", "no audio device: %s", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -55,7 +55,7 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 void SdlMixerAudioBackend::reportUnplayable(const char* op, const std::string& path,
                                             const std::string& why) {
   if (unplayable_.insert(path).second) {
-    log("[SdlMixerAudioBackend::%s] cannot play \"%s\": %s", op, path.c_str(), why.c_str());
+    logWarning("SdlMixerAudioBackend", "%s cannot play \"%s\": %s", op, path.c_str(), why.c_str());
   }
 }
 
@@ -100,7 +100,7 @@ void SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {
   if (!music) return;
   // The mixer counts plays after the first: 0 plays once, -1 repeats until stopped.
   if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
-    log("[SdlMixerAudioBackend::playMusic] \"%s\" did not start: %s", path.c_str(), Mix_GetError());
+    logWarning("SdlMixerAudioBackend", "\"%s\" did not start: %s", path.c_str(), Mix_GetError());
   }
 }
 
@@ -127,7 +127,7 @@ unsigned SdlMixerAudioBackend::playEffect(const std::string& path, bool loop) {
   if (!chunk) return 0;
   const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0 || channel >= kChannels) {
-    log("[SdlMixerAudioBackend::playEffect] \"%s\" found no free channel", path.c_str());
+    logWarning("SdlMixerAudioBackend", "\"%s\" found no free channel", path.c_str());
     return 0;
   }
   Mix_Volume(channel, effectsVolume_);

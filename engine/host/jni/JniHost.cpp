@@ -69,7 +69,7 @@ jclass findAndCache(JNIEnv* env, const std::string& classPath) {
   if (it != classes().end()) return it->second;
   jclass local = env->FindClass(classPath.c_str());
   if (clearException(env) || !local) {
-    log("[JniHost::cacheClass] class %s not found", classPath.c_str());
+    logWarning("JniHost", "class %s not found", classPath.c_str());
     return nullptr;
   }
   auto global = static_cast<jclass>(env->NewGlobalRef(local));
@@ -86,8 +86,8 @@ jmethodID findMethod(JNIEnv* env, jclass cls, const std::string& classPath,
   if (it != methods().end()) return it->second;
   jmethodID id = env->GetStaticMethodID(cls, method.c_str(), signature.c_str());
   if (clearException(env) || !id) {
-    log("[JniHost::call] no static method %s.%s%s", classPath.c_str(), method.c_str(),
-        signature.c_str());
+    logWarning("JniHost", "no static method %s.%s%s", classPath.c_str(), method.c_str(),
+               signature.c_str());
     return nullptr;
   }
   methods()[key] = id;
@@ -150,7 +150,7 @@ bool cacheClass(JNIEnv* env, const std::string& classPath) {
 bool cacheClass(const std::string& classPath) {
   ScopedEnv env(gVm);
   if (!env.get()) {
-    log("[JniHost::cacheClass] no Java VM to look up %s", classPath.c_str());
+    logWarning("JniHost", "no Java VM to look up %s", classPath.c_str());
     return false;
   }
   return cacheClass(env.get(), classPath);
@@ -173,14 +173,14 @@ CallResult JniBackend::call(const std::string& classPath, const std::string& met
                             const std::string& signature, const std::vector<Arg>& args) {
   const auto parsed = MethodSignature::parse(signature);
   if (!parsed || !parsed->accepts(args)) {
-    log("[JniHost::call] %s.%s%s: the signature does not fit the %zu arguments given",
-        classPath.c_str(), method.c_str(), signature.c_str(), args.size());
+    logWarning("JniHost", "%s.%s%s: the signature does not fit the %zu arguments given",
+               classPath.c_str(), method.c_str(), signature.c_str(), args.size());
     return {};
   }
   ScopedEnv scoped(gVm);
   JNIEnv* env = scoped.get();
   if (!env) {
-    log("[JniHost::call] %s.%s: no Java VM", classPath.c_str(), method.c_str());
+    logWarning("JniHost", "%s.%s: no Java VM", classPath.c_str(), method.c_str());
     return {};
   }
   jclass cls = findAndCache(env, classPath);
@@ -229,13 +229,13 @@ CallResult JniBackend::call(const std::string& classPath, const std::string& met
       }
     }
     if (clearException(env)) {
-      log("[JniHost::call] %s.%s%s threw; treated as not found", classPath.c_str(),
-          method.c_str(), signature.c_str());
+      logWarning("JniHost", "%s.%s%s threw; treated as not found", classPath.c_str(),
+                 method.c_str(), signature.c_str());
       result = CallResult{};
     }
   } else {
-    log("[JniHost::call] %s.%s: cannot make a Java string argument", classPath.c_str(),
-        method.c_str());
+    logWarning("JniHost", "%s.%s: cannot make a Java string argument", classPath.c_str(),
+               method.c_str());
   }
   for (jobject local : locals) env->DeleteLocalRef(local);
   return result;

@@ -20,10 +20,13 @@ public final class ZunbaroRenderer {
   /** The drawing surface was created, with its size in pixels. */
   public static native void nativeInit(int width, int height);
 
-  /** One frame, timed by the game's frame clock. */
+  /** Draws a frame; the game steps whole frames of its interval as the wall clock says. */
   public static native void nativeRender();
 
-  /** One frame of the given length in seconds, for hosts that drive time themselves. */
+  /**
+   * Time passed in seconds, for hosts that keep their own clock: the game runs the whole frames now
+   * due, each one frame interval long (a stall catches up only a few).
+   */
   public static native void nativeStepFrame(float seconds);
 
   /** The activity was paused: the game pauses its frames and music. */

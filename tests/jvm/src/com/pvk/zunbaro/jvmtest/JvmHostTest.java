@@ -78,6 +78,13 @@ public final class JvmHostTest {
     for (int i = 0; i < 10; i++) ZunbaroRenderer.nativeStepFrame(1 / 60f);
     ZunbaroRenderer.nativeRender();
     equal("frames stepped from Java", frames + 11, NativeProbe.totalFrames());
+    // A 120 Hz display still runs 60 frames a second; a stall catches up only a few.
+    frames = NativeProbe.totalFrames();
+    for (int i = 0; i < 120; i++) ZunbaroRenderer.nativeStepFrame(1 / 120f);
+    equal("one second at 120 Hz", frames + 60, NativeProbe.totalFrames());
+    frames = NativeProbe.totalFrames();
+    ZunbaroRenderer.nativeStepFrame(5f);
+    equal("a five-second stall", frames + 4, NativeProbe.totalFrames());
   }
 
   // Language 1 takes every text from the Korean file; a language change made in the
@@ -154,6 +161,12 @@ public final class JvmHostTest {
     GoogleActivity.nativeFinishPayProcess(GoogleActivity.PAY_SUCCEEDED);
     equal("a success saves once", saves + 1, AndroidDelegate.recordSaves);
     equal("the saved copy: the restored wallet plus 1000 gold",
+        hostCopy(7, 5321, "1,2,0,3,0,0,", "1500,0,1,3,2", "800,0,0,2,1"), AndroidDelegate.record);
+
+    // A store that reports the same success twice must not pay the pack twice.
+    GoogleActivity.nativeFinishPayProcess(GoogleActivity.PAY_SUCCEEDED);
+    equal("a repeated success report saves nothing", saves + 1, AndroidDelegate.recordSaves);
+    equal("a repeated success report credits nothing",
         hostCopy(7, 5321, "1,2,0,3,0,0,", "1500,0,1,3,2", "800,0,0,2,1"), AndroidDelegate.record);
 
     GoogleActivity.nativeFinishPayProcess(GoogleActivity.PAY_FAILED);

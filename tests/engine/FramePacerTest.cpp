@@ -1,11 +1,15 @@
 // Frame pacing: whole fixed steps at the director's interval, whatever the display does.
-#include "desktop/FramePacer.h"
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Director.h"
+#include "engine/core/FramePacer.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
-using desktop::FramePacer;
+using engine::FramePacer;
 
 constexpr double kInterval = 1.0 / 60.0;
 
@@ -47,3 +51,26 @@ TEST(FramePacerTest, FollowsAChangedInterval) {
 }
 
 }  // namespace
+
+// Through the director, as the hosts drive it: a per-frame counter and the dt each frame sees are
+// the same on a 60, 90 or 120 Hz display.
+TEST(FramePacerTest, TheDirectorStepsWholeFramesAtAnyDisplayRate) {
+  auto* director = engine::Director::getInstance();
+  for (const double refresh : {60.0, 90.0, 120.0}) {
+    director->reset();
+    auto scene = engine::Scene::create();
+    int frames = 0;
+    float longest = 0;
+    scene->schedule(
+        [&](float dt) {
+          ++frames;
+          longest = std::max(longest, dt);
+        },
+        "count");
+    director->runWithScene(scene);
+    for (int i = 0; i < static_cast<int>(refresh * 2); ++i) director->advanceBy(1.0 / refresh);
+    EXPECT_EQ(frames, 120) << refresh << " Hz";
+    EXPECT_FLOAT_EQ(longest, static_cast<float>(kInterval)) << refresh << " Hz";
+  }
+  director->reset();
+}

@@ -1,12 +1,15 @@
-// FramePacer: turns wall-clock time into a whole number of fixed frame steps.
+// FramePacer: turns host time into a whole number of fixed frame steps; the one frame clock of
+// every host (the desktop loop, the Android render entry through Director::mainLoop, the JVM test
+// through Director::advanceBy).
 //
 // The game counts frames (the score, item timers), so every step advances the director by exactly
-// one frame interval, whatever the display's refresh rate: a 144 Hz monitor still sees 60 steps a
-// second, a slow machine catches up a few steps at once. A backlog beyond kMaxCatchUpSteps (a
-// stall, a debugger break) is dropped rather than replayed in a burst.
+// one frame interval, whatever the display's refresh rate: a 90, 120 or 144 Hz display still sees
+// 60 steps a second, a slow machine catches up a few steps at once. A backlog beyond
+// kMaxCatchUpSteps (a stall, a debugger break, the app in the background) is dropped rather than
+// replayed in a burst.
 #pragma once
 
-namespace desktop {
+namespace engine {
 
 class FramePacer {
  public:
@@ -22,10 +25,12 @@ class FramePacer {
 
   // Real time left until the next step is due (0 when one is due now).
   double timeUntilNextStep() const;
+  // Forgets the backlog (a new clock).
+  void reset() { backlog_ = 0; }
 
  private:
   double interval_;
   double backlog_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace engine

@@ -1,8 +1,8 @@
-#include "desktop/FramePacer.h"
+#include "engine/core/FramePacer.h"
 
 #include <algorithm>
 
-namespace desktop {
+namespace engine {
 
 int FramePacer::advance(double elapsedSeconds) {
   if (!(interval_ > 0)) return 1;
@@ -17,8 +17,6 @@ int FramePacer::advance(double elapsedSeconds) {
   return due;
 }
 
-double FramePacer::timeUntilNextStep() const {
-  return std::max(0.0, interval_ - backlog_);
-}
+double FramePacer::timeUntilNextStep() const { return std::max(0.0, interval_ - backlog_); }
 
-}  // namespace desktop
+}  // namespace engine

@@ -1,0 +1,20 @@
+// GameReset: every game-wide value back to what a freshly launched process has, so each test of a
+// screen starts clean without knowing the list. The engine side (director, caches, store, host,
+// audio) is the harness's job; make the harness first, then the reset:
+//
+//   engine::Harness harness;   // engine singletons, a temporary empty store
+//   GameReset reset;           // game singletons; the page table installed as the launch does
+//
+// The object form resets again when the test ends. Every class that keeps process-wide state adds
+// its one line to resetAll().
+#pragma once
+
+class GameReset {
+ public:
+  static void resetAll();
+
+  GameReset() { resetAll(); }
+  ~GameReset() { resetAll(); }
+  GameReset(const GameReset&) = delete;
+  GameReset& operator=(const GameReset&) = delete;
+};

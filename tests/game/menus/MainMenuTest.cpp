@@ -1,0 +1,287 @@
+// The main menu as a player meets it: the splash once per process, every button, the help
+// pages, the invitation dialog, the switches and the back key.
+#include "engine/scene/Menu.h"
+#include "engine/scene/ToggleButton.h"
+#include "game/menus/MenusFixture.h"
+
+using menus_test::kFrame;
+using menus_test::Kind;
+
+namespace {
+
+// Where the menu places its buttons, as offsets from the window centre.
+const engine::Vec2 kStart{-25, -25}, kTrophies{100, -20}, kQuit{219, 139}, kHelp{191, 0},
+    kShop{45, 70}, kFacebook{-204, -135}, kMusic{160, -100}, kSound{200, -100}, kChallenge{190, 70},
+    kInvite{155, 125};
+// The heart counter's plus button (the counter at design point (270, 24), its button 170 right).
+const engine::Vec2 kHeartPlus{30 + 170, -136};
+// The boards' own buttons.
+const engine::Vec2 kContinue{125, -80}, kInviteClose{140, 70}, kInviteFacebook{-80, -30},
+    kInviteKakao{70, -30};
+
+class MainMenu : public menus_test::MenusTest {
+ protected:
+  // The title, past the splash of the first visit.
+  MainLayer* showTitle() {
+    open(PAGE_MAIN);
+    harness_.advance(MainLayer::kSplashSeconds + 0.1f);
+    return menu();
+  }
+  MainLayer* menu() const { return screen<MainLayer>(); }
+  void tap(engine::Vec2 offset) { tapDesign(menu(), offset); }
+  // A board's menu lives on its backdrop.
+  engine::Menu* boardMenu(int backdropTag, int menuTag) const {
+    engine::Node* backdrop = menu()->getChildByTag(backdropTag);
+    return backdrop ? dynamic_cast<engine::Menu*>(backdrop->getChildByTag(menuTag)) : nullptr;
+  }
+  bool helpOpen() const { return menu()->getChildByTag(MainLayer::kTagHelpBackdrop) != nullptr; }
+  bool inviteOpen() const {
+    return menu()->getChildByTag(MainLayer::kTagInviteBackdrop) != nullptr;
+  }
+  std::string helpPageFrame() const {
+    engine::Node* backdrop = menu()->getChildByTag(MainLayer::kTagHelpBackdrop);
+    auto* page =
+        backdrop ? dynamic_cast<engine::Sprite*>(backdrop->getChildByTag(MainLayer::kTagHelpPage))
+                 : nullptr;
+    for (int i = 0; i < MainLayer::kHelpPageCount; ++i) {
+      std::string name = "Help" + std::to_string(i) + ".png";
+      if (page && page->isFrameDisplayed(engine::FrameCache::getInstance()->findSpriteFrame(name)))
+        return name;
+    }
+    return "";
+  }
+};
+
+}  // namespace
+
+TEST_F(MainMenu, SplashPlaysForFiveSecondsOnlyOnTheFirstVisit) {
+  open(PAGE_MAIN);
+  ASSERT_NE(menu(), nullptr);
+  EXPECT_NE(menu()->getChildByTag(MainLayer::kTagSplashLogo), nullptr);
+  harness_.advance(MainLayer::kSplashSeconds - 0.1f);
+  EXPECT_EQ(menu()->mainMenu(), nullptr) << "the title waits for the splash";
+  EXPECT_TRUE(harness_.audio().currentMusic().empty());
+  harness_.advance(0.2f);
+  ASSERT_NE(menu()->mainMenu(), nullptr);
+  EXPECT_EQ(harness_.audio().currentMusic(), "bgm/background.mp3");
+
+  tap(kStart);
+  ASSERT_NE(screen<LevelSelectLayer>(), nullptr);
+  open(PAGE_MAIN);
+  EXPECT_EQ(menu()->getChildByTag(MainLayer::kTagSplashLogo), nullptr);
+  EXPECT_NE(menu()->mainMenu(), nullptr) << "later visits show the title at once";
+}
+
+TEST_F(MainMenu, BackKeyDuringTheSplashAsksTheHostToConfirmQuitting) {
+  open(PAGE_MAIN);
+  harness_.pressBack();
+  ASSERT_EQ(hostCalls("onConfirm"), 1u);
+  EXPECT_EQ(std::get<int>(harness_.host().callsTo("onConfirm")[0].args[0]), 0);
+}
+
+TEST_F(MainMenu, EachButtonLeadsWhereItSays) {
+  struct Case {
+    const char* name;
+    engine::Vec2 button;
+    bool loggedIn;
+    int page;                   // the page opened, 0 for none
+    std::vector<int> facebook;  // social commands sent
+    const char* hostMethod;     // another host call made, or null
+    size_t clicks;
+    bool challenge;  // the challenge flag afterwards
+  };
+  const Case cases[] = {
+      {"start", kStart, false, PAGE_LEVEL_SELECT, {}, nullptr, 1, false},
+      {"trophies", kTrophies, false, PAGE_TROPHY, {}, nullptr, 1, false},
+      {"shop", kShop, false, PAGE_SIMPLE_SHOP, {}, nullptr, 1, false},
+      {"facebook logged out", kFacebook, false, 0, {FBDelegate::kLogin}, nullptr, 1, false},
+      {"facebook logged in", kFacebook, true, 0, {FBDelegate::kShowInbox}, nullptr, 1, false},
+      {"challenge logged out", kChallenge, false, 0, {FBDelegate::kLogin}, nullptr, 0, false},
+      {"challenge logged in", kChallenge, true, PAGE_FACEBOOK_SHOP, {}, nullptr, 1, true},
+      {"quit", kQuit, false, 0, {}, "onConfirm", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageUtils::resetForTests();
+    setLoggedIn(c.loggedIn);
+    UserOptions::setIsOnChallenge(!c.challenge);
+    showTitle();
+    harness_.host().clearCalls();
+    harness_.audio().clear();
+
+    tap(c.button);
+    EXPECT_EQ(topPage(), c.page == 0 ? PAGE_MAIN : c.page);
+    if (c.page == 0) {
+      EXPECT_NE(menu(), nullptr) << "stays on the main menu";
+    }
+    EXPECT_EQ(facebookCommands(), c.facebook);
+    if (c.hostMethod) {
+      EXPECT_EQ(hostCalls(c.hostMethod), 1u);
+    }
+    EXPECT_EQ(clicks(), c.clicks);
+    if (c.page == PAGE_LEVEL_SELECT || c.page == PAGE_FACEBOOK_SHOP) {
+      EXPECT_EQ(UserOptions::isOnChallenge(), c.challenge);
+    }
+  }
+}
+
+TEST_F(MainMenu, HeartCounterPlusOpensTheSimpleShop) {
+  showTitle();
+  tap(kHeartPlus);
+  EXPECT_EQ(topPage(), PAGE_SIMPLE_SHOP);
+}
+
+TEST_F(MainMenu, HelpShowsNinePagesThenCloses) {
+  showTitle();
+  tap(kHelp);
+  ASSERT_TRUE(helpOpen());
+  EXPECT_NE(boardMenu(MainLayer::kTagHelpBackdrop, MainLayer::kTagHelpMenu), nullptr);
+  EXPECT_TRUE(MainLayer::isBoardOpen());
+  EXPECT_EQ(helpPageFrame(), "Help0.png");
+
+  for (int page = 1; page < MainLayer::kHelpPageCount; ++page) {
+    tap(kContinue);
+    EXPECT_EQ(helpPageFrame(), "Help" + std::to_string(page) + ".png");
+  }
+  tap(kContinue);
+  EXPECT_FALSE(helpOpen());
+  EXPECT_EQ(boardMenu(MainLayer::kTagHelpBackdrop, MainLayer::kTagHelpMenu), nullptr);
+  EXPECT_FALSE(MainLayer::isBoardOpen());
+  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey("HelpSheet.png"), nullptr)
+      << "paging to the end unloads the help sheet";
+
+  tap(kHelp);
+  EXPECT_EQ(helpPageFrame(), "Help0.png") << "it opens on the first page again";
+}
+
+TEST_F(MainMenu, BackKeyClosesTheBoardsBeforeAskingToQuit) {
+  showTitle();
+  tap(kHelp);
+  tap(kContinue);
+  harness_.pressBack();
+  EXPECT_FALSE(helpOpen());
+  EXPECT_FALSE(MainLayer::isBoardOpen());
+  EXPECT_NE(engine::TextureCache::getInstance()->getTextureForKey("HelpSheet.png"), nullptr)
+      << "closing early keeps the sheet";
+
+  tap(kInvite);
+  ASSERT_TRUE(inviteOpen());
+  harness_.pressBack();
+  EXPECT_FALSE(inviteOpen());
+  EXPECT_EQ(boardMenu(MainLayer::kTagInviteBackdrop, MainLayer::kTagInviteMenu), nullptr);
+  EXPECT_FALSE(MainLayer::isBoardOpen());
+  EXPECT_EQ(hostCalls("onConfirm"), 0u);
+
+  harness_.pressBack();
+  EXPECT_EQ(hostCalls("onConfirm"), 1u);
+}
+
+TEST_F(MainMenu, InvitationDialogSendsEitherInvitationAndStaysUntilClosed) {
+  showTitle();
+  tap(kInvite);
+  ASSERT_TRUE(inviteOpen());
+  ASSERT_NE(boardMenu(MainLayer::kTagInviteBackdrop, MainLayer::kTagInviteMenu), nullptr);
+  EXPECT_TRUE(MainLayer::isBoardOpen());
+
+  tap(kInviteFacebook);
+  EXPECT_EQ(facebookCommands(), std::vector<int>{FBDelegate::kInviteFriends});
+  tap(kInviteKakao);
+  EXPECT_EQ(hostCalls("sendInviteOnKakao"), 1u);
+  EXPECT_TRUE(inviteOpen()) << "inviting does not close the dialog";
+
+  harness_.audio().clear();
+  tap(kInviteClose);
+  EXPECT_FALSE(inviteOpen());
+  EXPECT_FALSE(MainLayer::isBoardOpen());
+  EXPECT_EQ(clicks(), 0u) << "closing plays no click";
+}
+
+TEST_F(MainMenu, NothingUnderAnOpenBoardReacts) {
+  const engine::Vec2 beneath[] = {kStart, kTrophies, kQuit,      kHelp,   kShop,     kFacebook,
+                                  kMusic, kSound,    kChallenge, kInvite, kHeartPlus};
+  setLoggedIn(true);
+  struct Board {
+    engine::Vec2 opener;
+    int backdropTag, menuTag;
+  };
+  for (const Board& board :
+       {Board{kHelp, MainLayer::kTagHelpBackdrop, MainLayer::kTagHelpMenu},
+        Board{kInvite, MainLayer::kTagInviteBackdrop, MainLayer::kTagInviteMenu}}) {
+    showTitle();
+    tap(board.opener);
+    ASSERT_TRUE(MainLayer::isBoardOpen());
+    engine::Menu* ownMenu = boardMenu(board.backdropTag, board.menuTag);
+    ASSERT_NE(ownMenu, nullptr);
+    const bool music = UserOptions::getMusic(), sound = UserOptions::getSe();
+    const size_t musicSwitchState = menu()->musicSwitch()->getSelectedIndex();
+    const std::vector<int> stack = PageUtils::pageStack();
+    harness_.host().clearCalls();
+    for (const engine::Vec2& button : beneath) {
+      SCOPED_TRACE(testing::Message() << "button at " << button.x << "," << button.y);
+      const engine::Touch probe(0, windowPointOf(menu(), button));
+      if (ownMenu->itemForTouch(&probe)) continue;  // the board's own button is there
+      tap(button);
+      EXPECT_EQ(PageUtils::pageStack(), stack);
+      EXPECT_NE(menu(), nullptr);
+    }
+    EXPECT_EQ(hostCalls("onConfirm"), 0u);
+    EXPECT_TRUE(facebookCommands().empty());
+    EXPECT_EQ(UserOptions::getMusic(), music);
+    EXPECT_EQ(UserOptions::getSe(), sound);
+    EXPECT_EQ(menu()->musicSwitch()->getSelectedIndex(), musicSwitchState);
+    harness_.pressBack();
+    EXPECT_FALSE(MainLayer::isBoardOpen());
+  }
+}
+
+TEST_F(MainMenu, SwitchesShowTheSettingAndApplyItAtOnce) {
+  struct Case {
+    const char* name;
+    bool music, sound;  // the settings before
+    engine::Vec2 press;
+    bool musicAfter, soundAfter;
+    const char* musicPlaying;  // afterwards; empty for none
+    size_t clicks;
+  };
+  const Case cases[] = {
+      {"music off", true, true, kMusic, false, true, "", 1},
+      {"music on", false, true, kMusic, true, true, "bgm/background.mp3", 1},
+      {"effects off: still clicks", true, true, kSound, true, false, "bgm/background.mp3", 1},
+      {"effects on: silent", true, false, kSound, true, true, "bgm/background.mp3", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageUtils::resetForTests();
+    SoundUtils::resetForTests();
+    UserOptions::setMusic(c.music);
+    UserOptions::setSe(c.sound);
+    harness_.audio().clear();
+    showTitle();
+    EXPECT_EQ(menu()->musicSwitch()->getSelectedIndex(), c.music ? 0u : 1u);
+    EXPECT_EQ(menu()->soundSwitch()->getSelectedIndex(), c.sound ? 0u : 1u);
+    if (!c.music) {
+      EXPECT_EQ(harness_.audio().count(Kind::PlayMusic), 0u) << "no music while off";
+    }
+    harness_.audio().clear();
+
+    tap(c.press);
+    EXPECT_EQ(UserOptions::getMusic(), c.musicAfter);
+    EXPECT_EQ(UserOptions::getSe(), c.soundAfter);
+    EXPECT_EQ(menu()->musicSwitch()->getSelectedIndex(), c.musicAfter ? 0u : 1u);
+    EXPECT_EQ(menu()->soundSwitch()->getSelectedIndex(), c.soundAfter ? 0u : 1u);
+    EXPECT_EQ(SoundUtils::currentMusic(), c.musicPlaying);
+    EXPECT_EQ(clicks(), c.clicks);
+  }
+}
+
+TEST_F(MainMenu, FacebookBadgeFollowsTheLogInWithinAFrame) {
+  showTitle();
+  ASSERT_NE(menu()->facebookBadge(), nullptr);
+  EXPECT_FALSE(menu()->facebookBadge()->isVisible());
+  setLoggedIn(true);
+  harness_.step(kFrame);
+  EXPECT_TRUE(menu()->facebookBadge()->isVisible());
+  setLoggedIn(false);
+  harness_.step(kFrame);
+  EXPECT_FALSE(menu()->facebookBadge()->isVisible());
+}
