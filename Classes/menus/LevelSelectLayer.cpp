@@ -48,7 +48,7 @@ engine::Ptr<engine::SpriteButton> arrow(const std::string& name, const Vec2& pos
 
 engine::Ptr<engine::Scene> LevelSelectLayer::scene() {
   auto scene = engine::Scene::create();
-  scene->addChild(engine::make<LevelSelectLayer>());
+  scene->addChild(engine::make<LevelSelectLayer>(), 0, PAGE_LEVEL_SELECT);  // found by its page
   return scene;
 }
 

@@ -2,8 +2,6 @@
 // shows, and the back key that closes them in that order.
 #include <cstdio>
 
-#include "engine/resources/FrameCache.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Popup.h"
 #include "host/FBDelegate.h"

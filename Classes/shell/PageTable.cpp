@@ -3,11 +3,9 @@
 #include "shell/PageUtils.h"
 
 // One include per screen, one slot each (a blank line between slots keeps merges trivial).
-#include "menus/MainLayer.h"
-
+#include "gameplay/GameLayer.h"
 #include "menus/LevelSelectLayer.h"
-
-// #include "gameplay/GameLayer.h"
+#include "menus/MainLayer.h"
 
 #include "shop/LoginFacebookScene.h"
 
@@ -25,7 +23,7 @@ void PageTable::installPages() {
 
   PageUtils::registerPage(PAGE_LEVEL_SELECT, &LevelSelectLayer::scene);
 
-  // PageUtils::registerLevelPage(&GameLayer::scene);
+  PageUtils::registerLevelPage(&GameLayer::scene);
 
   PageUtils::registerPage(PAGE_FACEBOOK_SHOP, &LoginFacebookScene::scene);
 

@@ -274,6 +274,28 @@ TEST_F(MainMenu, SwitchesShowTheSettingAndApplyItAtOnce) {
   }
 }
 
+TEST_F(MainMenu, TitleLogoPlaysItsThreeMovesForever) {
+  open(PAGE_MAIN);
+  harness_.advance(MainLayer::kSplashSeconds);
+  ASSERT_NE(menu()->titleLogo(), nullptr);
+  // Each move: six frames of 0.2 s keeping the last, then 1.5 s still.
+  const struct {
+    float at;  // seconds since the title showed
+    const char* frame;
+  } cases[] = {
+      {0.1f, "MainUI-logo6a.png"}, {0.5f, "MainUI-logo2.png"},  {1.3f, "MainUI-logo4b.png"},
+      {2.6f, "MainUI-logo4b.png"}, {2.8f, "MainUI-logo4a.png"}, {4.0f, "MainUI-logo5b.png"},
+      {6.7f, "MainUI-logo6b.png"}, {8.2f, "MainUI-logo6a.png"}, {9.4f, "MainUI-logo4b.png"}};
+  float now = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at << " s");
+    harness_.advance(c.at - now);
+    now = c.at;
+    EXPECT_TRUE(menu()->titleLogo()->isFrameDisplayed(
+        engine::FrameCache::getInstance()->findSpriteFrame(c.frame)));
+  }
+}
+
 TEST_F(MainMenu, FacebookBadgeFollowsTheLogInWithinAFrame) {
   showTitle();
   ASSERT_NE(menu()->facebookBadge(), nullptr);
