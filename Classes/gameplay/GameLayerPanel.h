@@ -1,23 +1,23 @@
-// The level scene's panels (pause, help, results, the ending) sit over the heads-up display: a
-// panel's backdrop takes every touch ahead of the display's menu, so nothing beneath it reacts,
-// and the panel's own menu comes ahead of its backdrop. The ending goes over a result panel, so
-// its menu is one step further ahead.
+// The level scene's panels (pause, help, results) are popups over the heads-up display: while one
+// is up nothing beneath it reacts, and the back key goes to the panel, not to the level. A panel's
+// menu is the layer's own child (tag 501) asked ahead of the panel's backdrop; the ending of the
+// last level goes over a result panel, so its menu is one step further up.
 #pragma once
 
 #include "engine/base/Color.h"
-#include "engine/core/TouchDispatcher.h"
-#include "engine/scene/ColorLayer.h"
+#include "engine/core/TouchPriority.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Popup.h"
 
 namespace game_panel {
 
-constexpr int kBackdropPriority = engine::TouchDispatcher::kMenuPriority - 2;
-constexpr int kMenuPriority = engine::TouchDispatcher::kMenuPriority - 3;
-constexpr int kEndingMenuPriority = engine::TouchDispatcher::kMenuPriority - 4;
+// Panels are the first popups of the level scene; the shortfall dialog may open over one.
+constexpr int kMenuPriority = engine::TouchPriority::popupMenu(0);
+constexpr int kEndingMenuPriority = engine::TouchPriority::popupMenu(1);
 
-// A window-sized colour layer that swallows every touch.
-engine::Ptr<engine::ColorLayer> backdrop(const engine::Color4B& color);
-// A menu at the panels' priority.
+// A window-sized shade that swallows every touch and the back key while it is up.
+engine::Ptr<engine::Popup> backdrop(const engine::Color4B& color);
+// A menu at the given priority.
 engine::Ptr<engine::Menu> menu(int priority = kMenuPriority);
 
 }  // namespace game_panel

@@ -42,10 +42,6 @@ constexpr int kReplayTag = 2;
 constexpr int kGoOnTag = 3;
 constexpr int kHelpTag = 4;
 
-// The backdrop of the pause panel is named so the back key can tell it from the help board and
-// the result panels, which share its tag.
-constexpr const char* kPausePanelName = "pause panel";
-
 constexpr engine::Vec2 kEndingDesignPoint{240, 160};
 constexpr engine::Vec2 kEndingBackInMenu{210, 130};
 
@@ -68,14 +64,8 @@ engine::Ptr<engine::SpriteButton> localizedButton(const char* key, const engine:
 }  // namespace
 
 void GameLayer::keyBackClicked() {
-  // Over a result panel, the help board, the ending or the shortfall dialog the back key does
-  // nothing; over the pause panel it goes on playing, as its go-on button does.
-  engine::Node* panel = getChildByTag(kPanelTag);
-  if (getChildByTag(kShortfallDialogTag)) return;
-  if (panel && panel->getName() == kPausePanelName) {
-    resumeClick(nullptr);
-    return;
-  }
+  // Only reached while no panel is up: a panel takes the back key itself (the pause panel goes
+  // on playing, the others ignore it).
   pauseClick(nullptr);
 }
 
@@ -87,8 +77,8 @@ void GameLayer::pauseClick(engine::Ref* /*sender*/) {
   freezeLevel();
 
   const engine::Size win = windowSize();
-  engine::Ptr<engine::ColorLayer> shade = game_panel::backdrop(kPauseShade);
-  shade->setName(kPausePanelName);
+  engine::Ptr<engine::Popup> shade = game_panel::backdrop(kPauseShade);
+  shade->setOnBack([this] { resumeClick(nullptr); });
   engine::Ptr<engine::Sprite> panel = MyObjects::spriteFromFile(
       "ingame-pausebar.png", {win.width / 2, win.height / 2 - kPanelDrop}, ANCHOR_CENTER);
   engine::Ptr<engine::Sprite> title =
@@ -140,7 +130,7 @@ void GameLayer::helpClick(engine::Ref* /*sender*/) {
 
   const engine::Size win = windowSize();
   const engine::Vec2 centre(win.width / 2, win.height / 2);
-  engine::Ptr<engine::ColorLayer> board = game_panel::backdrop(kPauseShade);
+  engine::Ptr<engine::Popup> board = game_panel::backdrop(kPauseShade);
   board->addChild(MyObjects::spriteFromFrame("HelpBoard.png", centre, ANCHOR_CENTER));
   engine::Ptr<engine::Menu> menu = game_panel::menu();
   menu->setPosition(centre);

@@ -1,7 +1,9 @@
 // GameLayer's results: recording a finished run and the result screen over the frozen level.
 //
 // Everything game over records lies between one beginTrans and one commit, so a trophy earned
-// on any of the run's totals shows the new-trophy banner, and shows it once.
+// on any of the run's totals shows the new-trophy banner, and shows it once; it is also one save
+// of the record, so a run is never half recorded.
+#include <optional>
 #include <string>
 
 #include "engine/actions/Actions.h"
@@ -94,12 +96,15 @@ void GameLayer::gameover(bool died) {
 
   resetStatus(-1);
   _paused = true;
+  // The run's recording is one save: the record and its host copy change whole or not at all.
+  std::optional<UserOptions::SaveTransaction> save;
+  save.emplace();
   UserOptions::setScore(_score, level_);
   engine::Ptr<engine::Menu> menu = game_panel::menu();
   menu->setPosition(centre);
   UserOptions::beginTrans();
 
-  engine::Ptr<engine::ColorLayer> shade;
+  engine::Ptr<engine::Popup> shade;
   auto addButton = [&](const char* key, engine::Vec2 at, void (GameLayer::*action)(engine::Ref*)) {
     menu->addChild(
         localizedButton(key, at, [this, action](engine::Ref* s) { (this->*action)(s); }));
@@ -216,6 +221,7 @@ void GameLayer::gameover(bool died) {
     UserOptions::addVC(player->getLevelHP());
     UserOptions::addSun(player->getLevelSun());
   }
+  save.reset();
   if (UserOptions::commit()) {
     engine::Ptr<engine::Sprite> banner =
         MyObjects::spriteFromFile("NewTrophy.png", {win.width / 2, -50}, ANCHOR_CENTER);

@@ -10,6 +10,8 @@ namespace {
 
 class LevelDisplay : public hud_test::LevelTest {
  protected:
+  LevelDisplay() { useFloorLevel(); }
+
   engine::TextLabel* countLabel(int item) {
     return dynamic_cast<engine::TextLabel*>(itemButton(item)->getChildByTag(100));
   }

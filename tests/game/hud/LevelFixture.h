@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Director.h"
+#include "engine/resources/Files.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Menu.h"
@@ -58,17 +59,15 @@ inline engine::Node* buttonShowing(engine::Node* menu, const std::string& pictur
 
 class LevelTest : public HudTest {
  public:
-  explicit LevelTest(engine::Size window = {480, 320}) : HudTest(window) {
-    GameLayer::resetStatics();
-    Player::resetForTests();
-    PageUtils::registerLevelPage([](int level) { return GameLayer::scene(level); });
-    engine::Director::getInstance()->setTimeScale(1.0f);
-  }
-  ~LevelTest() override {
-    PageUtils::registerLevelPage(nullptr);
-    engine::Director::getInstance()->setTimeScale(1.0f);
-    Player::resetForTests();
-    GameLayer::resetStatics();
+  explicit LevelTest(engine::Size window = {480, 320}) : HudTest(window) {}
+  ~LevelTest() override { engine::Files::getInstance()->resetToDefaults(); }
+
+  // Level 0 becomes a level of one endless floor: the player stands and the run never ends by
+  // itself, so effects can run their whole length.
+  void useFloorLevel() {
+    engine::Files* files = engine::Files::getInstance();
+    files->setSearchPaths({ZB_ASSETS_DIR, ZB_STAGED_DIR});
+    files->setResourceRoot(ZB_FIXTURES_DIR "/gameplay/floor");
   }
 
   // Opens the level and plays until `levelSeconds` of level time have passed (the player is
@@ -80,7 +79,8 @@ class LevelTest : public HudTest {
     if (!game) return nullptr;
     // The start title takes 1.3 s before level time begins; a level that never gets there fails
     // the test instead of hanging it.
-    for (int frame = 0; frame < 60 * 30 && game->getElapsed() < levelSeconds && !game->hasRunEnded(); ++frame) {
+    for (int frame = 0;
+         frame < 60 * 30 && game->getElapsed() < levelSeconds && !game->hasRunEnded(); ++frame) {
       harness_.step();
     }
     EXPECT_GE(game->getElapsed(), levelSeconds) << "level " << level << " did not get going";

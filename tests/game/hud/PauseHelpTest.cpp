@@ -9,6 +9,8 @@ namespace {
 
 class PauseHelp : public hud_test::LevelTest {
  protected:
+  PauseHelp() { useFloorLevel(); }
+
   engine::Node* pauseButton() {
     return hud_test::buttonShowing(layer()->getChildByTag(GameLayer::kHudMenuTag),
                                    "PauseButton.png");
@@ -91,8 +93,11 @@ TEST_F(PauseHelp, HelpPagesGoForwardAndEndOnAFreshPausePanel) {
 
   for (int page = 0; page < 9; ++page) {
     SCOPED_TRACE(testing::Message() << "page " << page);
+    int pages = 0;
+    for (int other = 0; other < 9; ++other)
+      pages += countShowing(panel(), "Help" + std::to_string(other) + ".png");
     EXPECT_EQ(countShowing(panel(), "Help" + std::to_string(page) + ".png"), 1);
-    EXPECT_EQ(panel()->getChildrenCount(), 2u) << "the board and one page";
+    EXPECT_EQ(pages, 1) << "one page at a time";
     harness_.pressBack();  // does nothing on the help board
     ASSERT_NE(panel(), nullptr);
     harness_.audio().clear();

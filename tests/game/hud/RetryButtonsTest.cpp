@@ -97,7 +97,8 @@ TEST_F(RetryButtons, WithNoHeartTheDialogHoldsEverythingUntilClosed) {
   ASSERT_NE(dialog(), nullptr);
   EXPECT_EQ(dialog()->getZOrder(), 200);
   harness_.advance(0.5f);
-  for (const char* key : {"BTN_BACK", "BTN_REVIVE", "BTN_REPLAY"}) {
+  // The result buttons beside the dialog's own (the replay button lies under its buy button).
+  for (const char* key : {"BTN_BACK", "BTN_REVIVE"}) {
     harness_.tap(centreOf(panelButton(key)));
   }
   harness_.pressBack();
@@ -127,9 +128,14 @@ TEST_F(RetryButtons, TheDialogsBuyButtonStartsTheLevelForGoldOrOffersTheCoinShop
     EXPECT_EQ(UserOptions::getGolds(), c.goldAfter);
     EXPECT_EQ(UserOptions::getGameCoins(), 0);
     GameLayer* now = runningLevel();
-    EXPECT_EQ(now != lost, c.levelOpens);
-    EXPECT_EQ(now->getLevelIndex(), 5);
-    EXPECT_EQ(PageUtils::pageStack().empty() ? 0 : PageUtils::pageStack().back(), c.page);
+    if (c.levelOpens) {
+      ASSERT_NE(now, nullptr);
+      EXPECT_NE(now, lost);
+      EXPECT_EQ(now->getLevelIndex(), 5);
+    } else {
+      EXPECT_EQ(now, nullptr) << "the coin shop is up";
+    }
+    EXPECT_EQ(topPage(), c.page);
   }
 }
 
@@ -236,6 +242,7 @@ TEST_F(RetryButtons, EveryWayOutOfASlowMotionRunPutsTheTimeScaleBack) {
   int way = 0;
   for (const auto& leave : ways) {
     SCOPED_TRACE(testing::Message() << "way " << way++);
+    UserOptions::clearContinueValue();  // a fresh run each time, not a revive
     UserOptions::setItemCount(1, 1);
     openLevel(0, 1.0f);
     tap(itemButton(1));
