@@ -92,7 +92,7 @@ void MainLayer::onEnter() {
     return;
   }
   const engine::Size win = menus::winSize();
-  addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height),
+  addChild(engine::ColorLayer::create(engine::Color4B{255, 255, 255, 255}, win.width, win.height),
            -1);
   auto logo = MyObjects::spriteFromFile("logo_PVK.png", GraphicUtils::relativePoint(Vec2(240, 160)),
                                         ANCHOR_CENTER);
