@@ -82,6 +82,7 @@ int DesktopApp::runHeadless() {
     std::fprintf(stderr, "zunbaro: the game did not launch\n");
     return 1;
   }
+  openStartLevel(options_.level, options_.challenge);
   while (!quitRequested_ && !Director::getInstance()->isEnded()) {
     stepOneFrame(Director::getInstance()->getAnimationInterval());
   }
@@ -106,6 +107,7 @@ int DesktopApp::runWindowed() {
     std::fprintf(stderr, "zunbaro: the game did not launch\n");
     return 1;
   }
+  openStartLevel(options_.level, options_.challenge);
 
   InputRouter router(*this, options_.windowSize);
   router.setWindowSize(window_->windowSize());

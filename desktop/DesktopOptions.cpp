@@ -42,7 +42,8 @@ std::string defaultDataDir(const EnvironmentLookup& environment) {
 
 const char* desktopUsage() {
   return "usage: zunbaro [--size WxH] [--headless] [--frames N] [--screenshot FILE]\n"
-         "               [--data DIR] [--lang en|kr] [--store ask|ok|fail]\n";
+         "               [--data DIR] [--lang en|kr] [--store ask|ok|fail]\n"
+         "               [--level N] [--challenge]\n";
 }
 
 ParsedOptions parseDesktopOptions(const std::vector<std::string>& args, const EnvironmentLookup& environment) {
@@ -67,6 +68,10 @@ ParsedOptions parseDesktopOptions(const std::vector<std::string>& args, const En
       options.headless = true;
       continue;
     }
+    if (name == "--challenge") {
+      options.challenge = true;
+      continue;
+    }
     const std::optional<std::string> v = value();
     if (!v) return fail(name + " needs a value");
     if (name == "--size") {
@@ -86,6 +91,12 @@ ParsedOptions parseDesktopOptions(const std::vector<std::string>& args, const En
       } else {
         return fail("--lang wants en or kr: " + *v);
       }
+    } else if (name == "--level") {
+      if (v->empty() || v->size() > 2 || v->find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(*v) > 31) {
+        return fail("--level wants a level index from 0 to 31: " + *v);
+      }
+      options.level = std::stoi(*v);
     } else if (name == "--store") {
       if (*v == "ask") {
         options.store = StoreOutcome::Ask;

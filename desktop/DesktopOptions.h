@@ -8,6 +8,8 @@
 //                         (default $XDG_DATA_HOME/zunbaro, else ~/.local/share/zunbaro)
 //   --lang en|kr          the language the host reports (default: the system locale)
 //   --store ask|ok|fail   how the simulated store answers a purchase (default: ask)
+//   --level N             open level N (0-31) straight after the launch
+//   --challenge           open a challenge run straight after the launch
 // Every option also accepts the --name=value form.
 #pragma once
 
@@ -30,6 +32,8 @@ struct DesktopOptions {
   std::string dataDir;
   int language = -1;  // -1: from the system locale; 0 English; 1 Korean
   StoreOutcome store = StoreOutcome::Ask;
+  int level = -1;  // -1: start on the main menu
+  bool challenge = false;
 };
 
 struct ParsedOptions {

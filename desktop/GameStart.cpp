@@ -4,6 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "record/UserOptions.h"
+#include "shell/PageUtils.h"
 #include "shell/RendererStart.h"
 
 namespace desktop {
@@ -18,6 +20,12 @@ bool startGame(engine::Size window) {
     engine::Director::getInstance()->replaceScene(createTestScene(window));
   }
   return first != nullptr;
+}
+
+void openStartLevel(int level, bool challenge) {
+  if (level < 0 && !challenge) return;
+  UserOptions::setIsOnChallenge(challenge);
+  PageUtils::jumpPage(PAGE_GAME, level < 0 ? 0 : level);
 }
 
 }  // namespace desktop

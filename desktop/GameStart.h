@@ -10,4 +10,7 @@ namespace desktop {
 // False when the application reported that launching failed.
 bool startGame(engine::Size window);
 
+// --level / --challenge: opens that level (a challenge run) over the first scene.
+void openStartLevel(int level, bool challenge);
+
 }  // namespace desktop

@@ -8,6 +8,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/resources/Files.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
@@ -109,8 +110,8 @@ int GameLayer::getItemCounter(int item) const {
 bool GameLayer::initWithLevel(int level) {
   challenge_ = UserOptions::isOnChallenge();
   if (!challenge_ && (level < 0 || level >= kLevelCount)) {
-    engine::log("[GameLayer] level index %d is not a level (0-%d); not opened", level,
-                kLevelCount - 1);
+    engine::logWarning("GameLayer", "level index %d is not a level (0-%d); not opened", level,
+                       kLevelCount - 1);
     return false;
   }
   level_ = level;
@@ -118,17 +119,21 @@ bool GameLayer::initWithLevel(int level) {
   levelInStage_ = challenge_ ? kChallengeLevelInStage : level % kLevelsPerStage + 1;
 
   const std::string file = levelFileName(stage_, levelInStage_);
+  if (!engine::Files::getInstance()->isFileExist(file)) {
+    engine::logWarning("GameLayer", "%s is missing; level %d not opened", file.c_str(), level);
+    return false;
+  }
   levelDictionary_ = engine::PropertyList::fromFile(file);
   const engine::PropertyList objects = levelDictionary_["gameobjects"];
   if (!objects.isDictionary() || objects.size() == 0) {
-    engine::log("[GameLayer] %s has no records; level %d not opened", file.c_str(), level);
+    engine::logWarning("GameLayer", "%s has no records; level %d not opened", file.c_str(), level);
     return false;
   }
   levelScript_ = challenge_ ? drawChallengeList() : objects;
   recordCount_ = int(levelScript_.size());
   if (!levelScript_.isDictionary() || recordCount_ == 0) {
-    engine::log("[GameLayer] %s: the drawn list has no records; level %d not opened", file.c_str(),
-                level);
+    engine::logWarning("GameLayer", "%s: the drawn list has no records; level %d not opened",
+                       file.c_str(), level);
     return false;
   }
   settings_ = levelDictionary_["settings"];
@@ -376,7 +381,8 @@ void GameLayer::startMove() {
   if (player) {
     commonNode_->addChild(player);
   } else {
-    engine::log("[GameLayer] no player picture (CommonSheet); the level runs without a player");
+    engine::logWarning("GameLayer",
+                       "no player picture (CommonSheet); the level runs without a player");
   }
   checkDarkness();
   setTouchEnabled(true);

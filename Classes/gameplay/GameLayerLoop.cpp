@@ -139,7 +139,8 @@ void GameLayer::createDueObjects() {
     const engine::PropertyList record = recordAt(j);
     if (!record.isDictionary() || !record.has("time")) {
       // A gap in the keys or a record without a time cannot be placed in time; step over it.
-      engine::log("[GameLayer] level %d: record %d is missing or has no time; skipped", level_, j);
+      engine::logWarning("GameLayer", "level %d: record %d is missing or has no time; skipped",
+                         level_, j);
       if (challenge_) {
         ++_challenge.next;
         if (j == recordCount_ - 1) _challenge.finished = true;
@@ -165,8 +166,8 @@ void GameLayer::createDueObjects() {
 void GameLayer::createGameObject(const engine::PropertyList& record) {
   for (const char* key : kRequiredKeys) {
     if (!record.has(key)) {
-      engine::log("[GameLayer] level %d: a record of \"%s\" lacks \"%s\"; skipped", level_,
-                  record["name"].asString().c_str(), key);
+      engine::logWarning("GameLayer", "level %d: a record of \"%s\" lacks \"%s\"; skipped", level_,
+                         record["name"].asString().c_str(), key);
       return;
     }
   }

@@ -16,7 +16,7 @@
 #include "gameplay/GameLayer.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
-#include "shell/PageUtils.h"
+#include "shell/GameReset.h"
 #include "shell/ParseUtils.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/SoundUtils.h"
@@ -78,14 +78,9 @@ bool LevelRun::prepare() {
   finished_ = false;
 
   gRunClock = clockForSeed(options_.seed);
-  ParseUtils::setClock(&runClock);
-  ParseUtils::resetRandomForTests();
-
   freshRecord(harness_);
-  GameLayer::resetStatics();
-  Player::resetForTests();
-  PageUtils::resetForTests();
-  SoundUtils::resetForTests();
+  GameReset::resetAll();
+  ParseUtils::setClock(&runClock);
   engine::Director::getInstance()->setTimeScale(1.0f);
   ScreenMetrics::compute(harness_.windowSize());
   UserOptions::setIsOnChallenge(options_.challenge);
@@ -97,14 +92,13 @@ bool LevelRun::prepare() {
   engine::Ptr<engine::Scene> scene = GameLayer::scene(options_.level);
   opened_ = scene != nullptr;
   if (!opened_) return false;
+  layer_ = dynamic_cast<GameLayer*>(scene->getChildByTag(GameLayer::kLayerTag));
+  // With a scene already running the new one takes over at the end of the next frame.
   harness_.run(scene.get());
   return true;
 }
 
-GameLayer* LevelRun::layer() const {
-  if (!opened_) return nullptr;
-  return dynamic_cast<GameLayer*>(harness_.find({GameLayer::kLayerTag}));
-}
+GameLayer* LevelRun::layer() const { return opened_ ? layer_.get() : nullptr; }
 
 void LevelRun::touch() {
   const engine::Size& window = harness_.windowSize();
@@ -165,13 +159,10 @@ LevelRunResult LevelRunner::run(const LevelRunOptions& options) {
     engine::Harness harness;
     LevelRun run(harness, options);
     result = run.play();
-    Player::resetForTests();
-    GameLayer::resetStatics();
     UserOptions::setIsOnChallenge(false);
-    UserOptions::resetForTests();
+    GameReset::resetAll();
   }
-  ParseUtils::setClock(nullptr);
-  ParseUtils::resetRandomForTests();
+  GameReset::resetAll();
   return result;
 }
 

@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-class GameLayer;
+#include "engine/base/Ptr.h"
+#include "gameplay/GameLayer.h"
 
 namespace engine {
 class Harness;
@@ -88,6 +89,7 @@ class LevelRun {
  private:
   engine::Harness& harness_;
   LevelRunOptions options_;
+  engine::WeakPtr<GameLayer> layer_;
   size_t nextTouch_ = 0;
   int frames_ = 0;
   bool opened_ = false;

@@ -34,6 +34,8 @@ void PayResult::finishPayment(bool success) {
     return;
   }
   engine::logDebug("PayResult", "pack %d: +%d gold", gPending, gold);
+  // Cleared before the credit: the store may repeat a success report, and one purchase pays once.
+  gPending = kNoPurchase;
   UserOptions::updateGolds(gold);
 }
 

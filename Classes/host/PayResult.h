@@ -5,8 +5,10 @@
 // gold of the pack last started. The game never checks the money side: it trusts the report.
 //
 // The pending pack is one process-wide value, not a member of any screen, so a report that
-// arrives after the player left the coin shop still credits it. It stays pending through any
-// number of reports, until another purchase starts or the coin shop is built again.
+// arrives after the player left the coin shop still credits it. A failure leaves it pending, so
+// a later success still credits it; a success credits it once and clears it, so a store that
+// reports the same success twice does not pay out twice. Starting another purchase or building
+// the coin shop again also replaces it.
 #pragma once
 
 class PayResult {
@@ -28,8 +30,8 @@ class PayResult {
   // store is asked to buy it. Gold does not change here.
   static void startPurchase(int pack);
 
-  // Credits the pending pack's gold when `success` (which saves the record); otherwise, or
-  // with nothing pending, nothing changes. The pending pack is left as it is.
+  // Credits the pending pack's gold when `success` (which saves the record) and clears the
+  // pending pack; a failure, or a report with nothing pending, changes nothing.
   static void finishPayment(bool success);
 
   // The store's report: 0 is the good outcome, anything else a failure.

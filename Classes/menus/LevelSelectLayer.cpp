@@ -48,7 +48,7 @@ engine::Ptr<engine::SpriteButton> arrow(const std::string& name, const Vec2& pos
 
 engine::Ptr<engine::Scene> LevelSelectLayer::scene() {
   auto scene = engine::Scene::create();
-  scene->addChild(engine::make<LevelSelectLayer>());
+  scene->addChild(engine::make<LevelSelectLayer>(), 0, PAGE_LEVEL_SELECT);  // found by its page
   return scene;
 }
 
@@ -75,7 +75,7 @@ void LevelSelectLayer::addSideBars() {
   const float leftX = win.width / 2 - (win.width == 800.0f ? 292.0f : 329.0f);
   const float bottom = win.height / 2 - 240.0f;
   for (float x : {leftX, win.width / 2 + 240.0f}) {
-    auto bar = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 255), width, 480.0f);
+    auto bar = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 255}, width, 480.0f);
     bar->setPosition(Vec2(x, bottom));
     addChild(bar.get(), kBarZOrder);
   }

@@ -42,6 +42,8 @@ class LevelSelectLayer : public engine::Layer {
   void keyBackClicked() override;
   bool onTouchBegan(engine::Touch* touch) override;
   void onTouchEnded(engine::Touch* touch) override;
+  // A touch the system takes away (a call, the app leaving) turns no page.
+  void onTouchCancelled(engine::Touch* touch) override { (void)touch; }
 
   void menuLevelClick(engine::Ref* sender);
   void startStage(int level);

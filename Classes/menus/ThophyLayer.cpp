@@ -31,7 +31,7 @@ std::string awardFrame(int trophy, const char* suffix) {
 
 engine::Ptr<engine::Scene> ThophyLayer::scene() {
   auto scene = engine::Scene::create();
-  scene->addChild(engine::make<ThophyLayer>());
+  scene->addChild(engine::make<ThophyLayer>(), 0, PAGE_TROPHY);  // found by its page
   return scene;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/GameReset.h"
 
+#include "gameplay/GameLayer.h"
 #include "gameplay/GameObject.h"
 #include "gameplay/Player.h"
 #include "host/FBDelegate.h"
@@ -39,4 +40,6 @@ void GameReset::resetAll() {
   // One line per class with process-wide state (a blank line between them keeps merges trivial).
 
   MainLayer::resetForTests();
+
+  GameLayer::resetStatics();
 }

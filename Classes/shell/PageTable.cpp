@@ -3,19 +3,17 @@
 #include "shell/PageUtils.h"
 
 // One include per screen, one slot each (a blank line between slots keeps merges trivial).
+#include "gameplay/GameLayer.h"
+#include "menus/LevelSelectLayer.h"
 #include "menus/MainLayer.h"
 
-#include "menus/LevelSelectLayer.h"
+#include "shop/LoginFacebookScene.h"
 
-// #include "gameplay/GameLayer.h"
+#include "shop/ShopScene.h"
 
-// #include "shop/LoginFacebookScene.h"
+#include "shop/SimpleShopScene.h"
 
-// #include "shop/ShopScene.h"
-
-// #include "shop/SimpleShopScene.h"
-
-// #include "shop/CoinShopScene.h"
+#include "shop/CoinShopScene.h"
 
 #include "menus/ThophyLayer.h"
 
@@ -25,15 +23,15 @@ void PageTable::installPages() {
 
   PageUtils::registerPage(PAGE_LEVEL_SELECT, &LevelSelectLayer::scene);
 
-  // PageUtils::registerLevelPage(&GameLayer::scene);
+  PageUtils::registerLevelPage(&GameLayer::scene);
 
-  // PageUtils::registerPage(PAGE_FACEBOOK_SHOP, &LoginFacebookScene::scene);
+  PageUtils::registerPage(PAGE_FACEBOOK_SHOP, &LoginFacebookScene::scene);
 
-  // PageUtils::registerPage(PAGE_SHOP, &ShopScene::scene);
+  PageUtils::registerPage(PAGE_SHOP, &ShopScene::scene);
 
-  // PageUtils::registerPage(PAGE_SIMPLE_SHOP, &SimpleShopScene::scene);
+  PageUtils::registerPage(PAGE_SIMPLE_SHOP, &SimpleShopScene::scene);
 
-  // PageUtils::registerPage(PAGE_COIN_SHOP, &CoinShopScene::scene);
+  PageUtils::registerPage(PAGE_COIN_SHOP, &CoinShopScene::scene);
 
   PageUtils::registerPage(PAGE_TROPHY, &ThophyLayer::scene);
 }

@@ -52,12 +52,19 @@ TEST_F(CoinPurchase, AReportCreditsThePackLastStartedOnlyOnSuccess) {
     const char* steps;
     int gained;
   } cases[] = {
-      {"b0 r0", 1000},     {"b0 r0 r0", 2000},  // the pack stays pending through later reports
-      {"b1 r0", 3500},     {"b2 r0", 7000},    {"b3 r0", 15000}, {"b4 r1", 0},
-      {"b4 r1 r0", 35000}, {"b4 r-1 r2", 0},  // every result but 0 is a failure
-      {"b2 b4 r0", 35000},                    // the last button wins
-      {"r0", 0},                              // nothing started since the coin shop was built
-      {"b3 open r0", 0},   {"b7 r0", 0},      // not a coin pack
+      {"b0 r0", 1000},
+      {"b0 r0 r0", 1000},     // a repeated success report pays nothing more
+      {"b0 r0 b0 r0", 2000},  // a second purchase of the same pack pays again
+      {"b1 r0", 3500},
+      {"b2 r0", 7000},
+      {"b3 r0", 15000},
+      {"b4 r1", 0},
+      {"b4 r1 r0", 35000},
+      {"b4 r-1 r2", 0},     // every result but 0 is a failure
+      {"b2 b4 r0", 35000},  // the last button wins
+      {"r0", 0},            // nothing started since the coin shop was built
+      {"b3 open r0", 0},
+      {"b7 r0", 0},  // not a coin pack
   };
   for (const Case& c : cases) {
     PayResult::clearPendingPurchase();

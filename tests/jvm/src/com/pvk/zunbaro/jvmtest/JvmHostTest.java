@@ -163,6 +163,12 @@ public final class JvmHostTest {
     equal("the saved copy: the restored wallet plus 1000 gold",
         hostCopy(7, 5321, "1,2,0,3,0,0,", "1500,0,1,3,2", "800,0,0,2,1"), AndroidDelegate.record);
 
+    // A store that reports the same success twice must not pay the pack twice.
+    GoogleActivity.nativeFinishPayProcess(GoogleActivity.PAY_SUCCEEDED);
+    equal("a repeated success report saves nothing", saves + 1, AndroidDelegate.recordSaves);
+    equal("a repeated success report credits nothing",
+        hostCopy(7, 5321, "1,2,0,3,0,0,", "1500,0,1,3,2", "800,0,0,2,1"), AndroidDelegate.record);
+
     GoogleActivity.nativeFinishPayProcess(GoogleActivity.PAY_FAILED);
     equal("a failure saves nothing", saves + 1, AndroidDelegate.recordSaves);
 

@@ -1,0 +1,106 @@
+#include "shop/LoginFacebookScene.h"
+
+#include "engine/core/NotificationCenter.h"
+#include "host/FBDelegate.h"
+#include "record/UserOptions.h"
+#include "shell/GraphicUtils.h"
+#include "shell/MyAnchor.h"
+#include "shell/MyObjects.h"
+#include "shell/PageUtils.h"
+#include "shell/SoundUtils.h"
+#include "shop/ShopSceneParts.h"
+
+namespace {
+
+const char* const kTickKey = "LoginFacebookScene::tick";
+
+}  // namespace
+
+engine::Ptr<engine::Scene> LoginFacebookScene::scene() {
+  engine::Ptr<LoginFacebookScene> layer = engine::make<LoginFacebookScene>();
+  layer->init();
+  return ShopSceneParts::sceneWith(layer, PAGE_FACEBOOK_SHOP);
+}
+
+bool LoginFacebookScene::init() {
+  setKeypadEnabled(true);
+  ShopSceneParts::addBackground(this);
+  engine::Menu* menu =
+      ShopSceneParts::addMenu(this, ShopSceneParts::kMenuZOrder, engine::Node::kInvalidTag);
+  letter_ = ShopSceneParts::addFacebookButton(menu, [this](engine::Ref* s) { goFacebook(s); });
+  letter_->setVisible(false);
+  ShopSceneParts::addButton(menu, "shop-button1.png", "shop-button1down.png", {180, 86},
+                            kBackButtonTag, [this](engine::Ref* s) { goBack(s); });
+  ShopSceneParts::addButton(menu, "shop-button3.png", "shop-button3down.png", {180, -51},
+                            kNextButtonTag, [this](engine::Ref* s) { goNext(s); });
+  ShopSceneParts::addWidgets(this, true, engine::Node::kInvalidTag);
+  addChild(MyObjects::spriteFromFile("shop-back.png", GraphicUtils::relativePoint({182, 156}),
+                                     ANCHOR_CENTER),
+           ShopSceneParts::kWidgetZOrder, kPanelTag);
+  schedule([this](float dt) { tick(dt); }, kTickKey);
+  addRankView();
+  return true;
+}
+
+// The host's view is placed in window pixels, stretched from the design rectangle.
+void LoginFacebookScene::addRankView() {
+  FBDelegate::createRankingLayer(
+      static_cast<int>(GetPointbyAndroidX(15)), static_cast<int>(GetPointbyAndroidY(60)),
+      static_cast<int>(GetPointbyAndroidX(300)), static_cast<int>(GetPointbyAndroidY(200)),
+      FBDelegate::kLeaderboard);
+}
+
+void LoginFacebookScene::onEnter() {
+  engine::Layer::onEnter();
+  ShopSceneParts::scaleToWindow(this);
+  engine::NotificationCenter::getInstance()->addObserver(
+      this, [this](engine::Ref* message) { loginCallback(message); }, kLoginNotification);
+}
+
+void LoginFacebookScene::onExit() {
+  setKeypadEnabled(false);
+  engine::NotificationCenter::getInstance()->removeObserver(this, kLoginNotification);
+  FBDelegate::removeRankingLayer();
+  unschedule(kTickKey);
+  engine::Layer::onExit();
+}
+
+// A new log-in changes whose friends the board shows: the view is made again.
+void LoginFacebookScene::loginCallback(engine::Ref* message) {
+  (void)message;
+  FBDelegate::removeRankingLayer();
+  addRankView();
+}
+
+void LoginFacebookScene::keyBackClicked() { goBack(nullptr); }
+
+void LoginFacebookScene::tick(float dt) {
+  (void)dt;
+  ShopSceneParts::showLoginBadge(letter_);
+}
+
+void LoginFacebookScene::goFacebook(engine::Ref* sender) {
+  (void)sender;
+  SoundUtils::playEffect(ShopSceneParts::kClick);
+  if (FBDelegate::isLogedin())
+    FBDelegate::showInbox();
+  else
+    FBDelegate::login();
+}
+
+void LoginFacebookScene::goBack(engine::Ref* sender) {
+  (void)sender;
+  SoundUtils::playEffect(ShopSceneParts::kClick);
+  if (UserOptions::isOnChallenge()) {
+    PageUtils::jumpPage(PAGE_MAIN);
+    UserOptions::setIsOnChallenge(false);
+  } else {
+    PageUtils::jumpPage(PAGE_LEVEL_SELECT);
+  }
+}
+
+void LoginFacebookScene::goNext(engine::Ref* sender) {
+  (void)sender;
+  SoundUtils::playEffect(ShopSceneParts::kClick);
+  PageUtils::jumpPage(PAGE_SHOP);
+}

@@ -1,0 +1,134 @@
+// The level scene's set-up: which file a level index opens, the side bars of wide windows, the
+// start that ignores touches, and levels that cannot be opened.
+#include "LevelSceneFixture.h"
+#include "engine/resources/PropertyList.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Scene.h"
+#include "shell/PageUtils.h"
+
+namespace {
+
+struct IndexCase {
+  int index;
+  bool challenge;
+  int stage;
+  int levelInStage;
+  const char* file;
+};
+
+class LevelIndex : public LevelSceneTest, public testing::WithParamInterface<IndexCase> {};
+
+TEST_P(LevelIndex, OpensTheFileOfItsStageAndNumber) {
+  const IndexCase& c = GetParam();
+  EXPECT_EQ(GameLayer::levelFileName(c.stage, c.levelInStage), c.file);
+  ASSERT_TRUE(open(c.index, c.challenge));
+  EXPECT_EQ(layer()->getStage(), c.stage);
+  EXPECT_EQ(layer()->getLevelInStage(), c.levelInStage);
+  EXPECT_EQ(layer()->getLevelIndex(), c.index);
+  if (!c.challenge) {
+    // The level length is the time of the file's last record.
+    const engine::PropertyList script = engine::PropertyList::fromFile(c.file)["gameobjects"];
+    const std::string last = std::to_string(script.size() - 1);
+    EXPECT_FLOAT_EQ(layer()->getLevelLength(), script[last]["time"].asFloat());
+    EXPECT_EQ(UserOptions::getLast(), c.index);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelIndex,
+                         testing::Values(IndexCase{0, false, 1, 1, "levels/Level1_01.plist"},
+                                         IndexCase{7, false, 1, 8, "levels/Level1_08.plist"},
+                                         IndexCase{8, false, 2, 1, "levels/Level2_01.plist"},
+                                         IndexCase{31, false, 4, 8, "levels/Level4_08.plist"},
+                                         IndexCase{5, true, 1, 9, "levels/Level1_09.plist"}));
+
+std::vector<engine::ColorLayer*> sideBars(GameLayer* layer) {
+  std::vector<engine::ColorLayer*> bars;
+  for (const auto& child : layer->getChildren()) {
+    if (child->getZOrder() == GameLayer::kSideBarZ) {
+      bars.push_back(dynamic_cast<engine::ColorLayer*>(child.get()));
+    }
+  }
+  return bars;
+}
+
+using SideBars = LevelSceneTest;
+
+TEST_F(SideBars, NoneOnTheDesignWindow) {
+  ASSERT_TRUE(open(0));
+  EXPECT_TRUE(sideBars(layer()).empty());
+}
+
+TEST_F(SideBars, TwoBlackBarsOnAWideWindow) {
+  makeHarness({800, 480});
+  ASSERT_TRUE(open(0));
+  const auto bars = sideBars(layer());
+  ASSERT_EQ(bars.size(), 2u);
+  ASSERT_TRUE(bars[0] && bars[1]);
+  EXPECT_NEAR(bars[0]->getContentSize().width, 80 / 1.5f, 1e-3);
+  EXPECT_FLOAT_EQ(bars[0]->getContentSize().height, 480);
+  EXPECT_EQ(bars[0]->getPosition(), engine::Vec2(108, 0));
+  EXPECT_EQ(bars[1]->getPosition(), engine::Vec2(638, 0));
+  EXPECT_EQ(bars[0]->getColor(), engine::Color3B(0, 0, 0));
+  EXPECT_EQ(bars[0]->getOpacity(), 255);
+}
+
+using LevelStart = LevelSceneTest;
+
+TEST_F(LevelStart, TouchesDoNothingForTheFirstSecondsThenJump) {
+  ASSERT_TRUE(openFixture("floor"));
+  // Title (1.3 s) and the delay before the player is placed (0.5 s): taps change nothing.
+  for (int frame = 0; frame < 106; ++frame) {
+    tap();
+    frames(1);
+  }
+  EXPECT_FALSE(layer()->isTouchEnabled());
+  EXPECT_NE(player()->getMode(), Player::MODE_JUMP_1);
+  untilPlayable();
+  frames(10);  // the player lands on the floor
+  tap();
+  EXPECT_EQ(player()->getMode(), Player::MODE_JUMP_1);
+}
+
+TEST_F(LevelStart, ThePlayerStartsInTheCommonNodeAfterHalfASecond) {
+  ASSERT_TRUE(openFixture("floor"));
+  untilPlayable();
+  EXPECT_EQ(player()->getParent(), layer()->getCommonNode());
+  EXPECT_NEAR(layer()->getElapsed(), GameLayer::kStartMoveDelay, 2 * kDt);
+  EXPECT_EQ(harness_->find({GameLayer::kLayerTag, GameLayer::kScoreLabelTag}) != nullptr, true);
+}
+
+using UnusableLevel = LevelSceneTest;
+
+TEST_F(UnusableLevel, IsNotOpenedAndTheRunningSceneStays) {
+  struct Case {
+    const char* fixture;  // empty: the shipped levels
+    int index;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"empty", 0, "has no records"},
+      {"missing", 0, "is missing"},  // no such folder and no search paths: no file
+      {"", 32, "is not a level"},
+      {"", -1, "is not a level"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.index));
+    makeHarness({480, 320}, c.fixture);
+    if (std::string(c.fixture) == "missing") engine::Files::getInstance()->setSearchPaths({});
+    auto before = engine::Scene::create();
+    harness_->run(before);
+    frames(1);
+    log_.clear();
+    captureLog();
+    EXPECT_EQ(GameLayer::scene(c.index), nullptr);
+    PageUtils::registerLevelPage([](int level) { return GameLayer::scene(level); });
+    PageUtils::jumpPage(PAGE_GAME, c.index);
+    frames(1);
+    EXPECT_EQ(harness_->runningScene(), before.get());
+    EXPECT_GE(logLinesWith(c.logged), 1);
+    engine::setLogSink(nullptr);
+  }
+  PageUtils::registerLevelPage(nullptr);
+}
+
+}  // namespace
