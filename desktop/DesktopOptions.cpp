@@ -43,7 +43,7 @@ std::string defaultDataDir(const EnvironmentLookup& environment) {
 const char* desktopUsage() {
   return "usage: zunbaro [--size WxH] [--headless] [--frames N] [--screenshot FILE]\n"
          "               [--data DIR] [--lang en|kr] [--store ask|ok|fail]\n"
-         "               [--level N] [--challenge]\n";
+         "               [--level N] [--challenge] [--record FILE] [--replay FILE]\n";
 }
 
 ParsedOptions parseDesktopOptions(const std::vector<std::string>& args, const EnvironmentLookup& environment) {
@@ -80,6 +80,9 @@ ParsedOptions parseDesktopOptions(const std::vector<std::string>& args, const En
       if (!parsePositiveInt(*v, 1 << 30, options.frames)) return fail("--frames wants a count: " + *v);
     } else if (name == "--screenshot") {
       options.screenshotPath = *v;
+    } else if (name == "--record" || name == "--replay") {
+      if (v->empty()) return fail(name + " wants a file");
+      (name == "--record" ? options.recordPath : options.replayPath) = *v;
     } else if (name == "--data") {
       if (v->empty()) return fail("--data wants a directory");
       options.dataDir = *v;

@@ -10,6 +10,8 @@
 //   --store ask|ok|fail   how the simulated store answers a purchase (default: ask)
 //   --level N             open level N (0-31) straight after the launch
 //   --challenge           open a challenge run straight after the launch
+//   --record FILE         write the replay of every level run played (FILE, FILE-2, ...)
+//   --replay FILE         play a replay back (with --headless: print its outcome as one JSON line)
 // Every option also accepts the --name=value form.
 #pragma once
 
@@ -34,6 +36,8 @@ struct DesktopOptions {
   StoreOutcome store = StoreOutcome::Ask;
   int level = -1;  // -1: start on the main menu
   bool challenge = false;
+  std::string recordPath;
+  std::string replayPath;
 };
 
 struct ParsedOptions {

@@ -28,7 +28,7 @@ bool seconds(const std::string& text, float& out) {
 
 }  // namespace
 
-std::string LevelReplay::toText(const LevelRunOptions& run) {
+std::string LevelReplay::toText(const LevelRunOptions& run, const std::string& expect) {
   std::ostringstream text;
   text << kHeader << "\n"
        << "level " << run.level << "\n"
@@ -40,11 +40,14 @@ std::string LevelReplay::toText(const LevelRunOptions& run) {
     std::snprintf(number, sizeof number, "%.4f", double(run.touches[i]));
     text << (i ? "," : "") << number;
   }
-  text << "\nend\n";
+  text << "\n";
+  if (!expect.empty()) text << "expect " << expect << "\n";
+  text << "end\n";
   return text.str();
 }
 
-bool LevelReplay::fromText(const std::string& text, LevelRunOptions& out, std::string& error) {
+bool LevelReplay::fromText(const std::string& text, LevelRunOptions& out, std::string& error,
+                           std::string* expect) {
   LevelRunOptions run;
   std::istringstream lines(text);
   std::string line;
@@ -102,6 +105,8 @@ bool LevelReplay::fromText(const std::string& text, LevelRunOptions& out, std::s
         run.touches.push_back(t);
       }
       haveTouches = true;
+    } else if (key == "expect") {
+      if (expect) *expect = value;
     } else {
       error = "unknown line \"" + line + "\"";
       return false;
@@ -119,12 +124,13 @@ bool LevelReplay::fromText(const std::string& text, LevelRunOptions& out, std::s
   return true;
 }
 
-bool LevelReplay::write(const std::string& path, const LevelRunOptions& run, std::string& error) {
+bool LevelReplay::write(const std::string& path, const LevelRunOptions& run, std::string& error,
+                        const std::string& expect) {
   // Written whole to a side file and renamed over, so a replay on disk is never half a file.
   const std::string side = path + ".part";
   {
     std::ofstream file(side, std::ios::binary | std::ios::trunc);
-    file << toText(run);
+    file << toText(run, expect);
     if (!file.flush()) {
       error = path + ": cannot be written";
       std::remove(side.c_str());
@@ -139,7 +145,8 @@ bool LevelReplay::write(const std::string& path, const LevelRunOptions& run, std
   return true;
 }
 
-bool LevelReplay::read(const std::string& path, LevelRunOptions& out, std::string& error) {
+bool LevelReplay::read(const std::string& path, LevelRunOptions& out, std::string& error,
+                       std::string* expect) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": cannot be read";
@@ -148,7 +155,7 @@ bool LevelReplay::read(const std::string& path, LevelRunOptions& out, std::strin
   std::stringstream text;
   text << file.rdbuf();
   std::string why;
-  if (!fromText(text.str(), out, why)) {
+  if (!fromText(text.str(), out, why, expect)) {
     error = path + ": " + why;
     return false;
   }

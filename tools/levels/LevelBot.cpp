@@ -46,7 +46,8 @@ float touchTime(int frame) {
   return (float(frame) - 0.5f) * kFrame;
 }
 
-LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* path, int* torches) {
+LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* path,
+                            int* torches) {
   LevelRunResult result;
   {
     engine::Harness harness;
@@ -71,8 +72,8 @@ LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* 
   return result;
 }
 
-BotResult playLevel(const Catalogue& catalogue, const std::string& assets, int level,
-                    int wantedEnd, bool measureWindow) {
+BotResult playLevel(const Catalogue& catalogue, const std::string& assets, int level, int wantedEnd,
+                    bool measureWindow) {
   BotResult out;
   out.level = level;
   out.wantedEnd = wantedEnd;
@@ -83,7 +84,8 @@ BotResult playLevel(const Catalogue& catalogue, const std::string& assets, int l
   const float maxSeconds = course.length + 40;
 
   // Plans to try in turn: the default search, then wider and finer ones.
-  const PlanGoal settings[] = {{wantedEnd, 0, 160, 2}, {wantedEnd, 0, 400, 1}, {wantedEnd, 0, 250, 3}};
+  const PlanGoal settings[] = {
+      {wantedEnd, 0, 160, 2}, {wantedEnd, 0, 400, 1}, {wantedEnd, 0, 250, 3}};
   std::vector<int> best;
   RunState planned;
   for (const auto& goal : settings) {
@@ -111,7 +113,9 @@ BotResult playLevel(const Catalogue& catalogue, const std::string& assets, int l
         for (int d : {2, -2, 4, -4, 7, -7}) {
           auto moved = touches;
           moved[i] += d;
-          if ((i > 0 && moved[i] <= moved[i - 1]) || (i + 1 < moved.size() && moved[i] >= moved[i + 1])) continue;
+          if ((i > 0 && moved[i] <= moved[i - 1]) ||
+              (i + 1 < moved.size() && moved[i] >= moved[i + 1]))
+            continue;
           LevelRunResult tryRun = LevelRunner::run(optionsFor(level, false, 1, moved, maxSeconds));
           ++out.realRuns;
           if (asGood(tryRun, wantedEnd, planned) ||
@@ -145,11 +149,8 @@ BotResult playLevel(const Catalogue& catalogue, const std::string& assets, int l
   out.ufo = modelRun.ufo;
   out.real = playRecorded(optionsFor(level, false, 1, best, maxSeconds), &out.path, &out.torches);
   ++out.realRuns;
-  float highest = -1e9;
-  for (size_t i = out.path.size() > 240 ? out.path.size() - 240 : 0; i < out.path.size(); ++i) {
-    highest = std::max(highest, out.path[i]);
-  }
-  out.highestEndY = (highest - 160) / 53;
+  // The route: where the player stood when it reached the level end.
+  out.endY = out.path.empty() ? 0 : (out.path.back() - 160) / 53;
 
   if (measureWindow && !best.empty()) {
     // The touch the model finds tightest, measured on the real game: how far it can move each
@@ -158,7 +159,8 @@ BotResult playLevel(const Catalogue& catalogue, const std::string& assets, int l
     auto windows = touchWindows(model, best, goal, maxFrames, 30);
     size_t tight = 0;
     for (size_t i = 1; i < windows.size(); ++i) {
-      if (windows[i].earlier + windows[i].later < windows[tight].earlier + windows[tight].later) tight = i;
+      if (windows[i].earlier + windows[i].later < windows[tight].earlier + windows[tight].later)
+        tight = i;
     }
     int reach[2] = {0, 0};
     for (int side = 0; side < 2; ++side) {
@@ -171,7 +173,8 @@ BotResult playLevel(const Catalogue& catalogue, const std::string& assets, int l
           return false;
         }
         ++out.realRuns;
-        return realWins(LevelRunner::run(optionsFor(level, false, 1, moved, maxSeconds)), wantedEnd);
+        return realWins(LevelRunner::run(optionsFor(level, false, 1, moved, maxSeconds)),
+                        wantedEnd);
       };
       // Start from the model's figure and walk to the edge on the real game.
       int guess = dir < 0 ? windows[tight].earlier : windows[tight].later;
@@ -217,7 +220,8 @@ LevelRunResult watchChallenge(uint32_t seed, const std::vector<int>& touches, fl
         if (!layer) continue;
         int frame = int(std::lround(layer->getElapsed() / kFrame)) - 1;
         std::set<const void*> now;
-        for (engine::Node* node : {layer->getObjectNodeA(), layer->getObjectNodeB(), layer->getCommonNode()}) {
+        for (engine::Node* node :
+             {layer->getObjectNodeA(), layer->getObjectNodeB(), layer->getCommonNode()}) {
           if (!node) continue;
           for (const auto& child : node->getChildren()) {
             auto* object = dynamic_cast<GameObject*>(child.get());
@@ -256,7 +260,8 @@ BotResult playChallenge(const Catalogue& catalogue, const std::string& assets, u
   out.seed = seed;
   auto file = loadLevel(assets + "/" + levelFileName(0, true), true);
   std::vector<Course> lists;
-  for (size_t k = 0; k < file.scripts.size(); ++k) lists.push_back(buildCourse(file, k, catalogue, false));
+  for (size_t k = 0; k < file.scripts.size(); ++k)
+    lists.push_back(buildCourse(file, k, catalogue, false));
   if (lists.empty()) return out;
   const int wanted = int(seconds / kFrame) + 1;
   std::vector<int> touches;

@@ -25,11 +25,11 @@ struct BotResult {
   std::vector<float> touches;  // level times, seconds
   int jumps = 0;
   int torches = 0, leaf = 0, plane = 0, ufo = 0;
-  int window = -1;              // tightest touch window in frames (earlier + later + 1)
-  int windowTouch = -1;         // which touch
-  int realRuns = 0;             // runs of the real game it took
-  float highestEndY = 0;        // player height (metres) over the last seconds: the route taken
-  std::vector<float> path;      // player feet height (points) per frame of the real run
+  int window = -1;          // tightest touch window in frames (earlier + later + 1)
+  int windowTouch = -1;     // which touch
+  int realRuns = 0;         // runs of the real game it took
+  float endY = 0;           // player height (metres) at the level end: the route taken
+  std::vector<float> path;  // player feet height (points) per frame of the real run
   uint32_t seed = 1;
 };
 
@@ -37,14 +37,13 @@ struct BotResult {
 float touchTime(int frame);
 
 // An ordinary level (index 0-31); wantedEnd -1 takes any level end.
-BotResult playLevel(const Catalogue& catalogue, const std::string& assets, int level,
-                    int wantedEnd, bool measureWindow);
+BotResult playLevel(const Catalogue& catalogue, const std::string& assets, int level, int wantedEnd,
+                    bool measureWindow);
 // The challenge: a run that is still alive after `seconds` of level time with this seed.
 BotResult playChallenge(const Catalogue& catalogue, const std::string& assets, uint32_t seed,
                         float seconds);
 
 // Plays touches on the real game step by step and records the player's height per frame.
-LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* path,
-                            int* torches);
+LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* path, int* torches);
 
 }  // namespace levels

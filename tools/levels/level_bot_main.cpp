@@ -29,15 +29,20 @@ std::string replayName(int level, bool challenge) {
 
 const char* endName(int result) {
   switch (result) {
-    case 0: return "goal";
-    case 1: return "true end";
-    case 2: return "happy end";
-    default: return "-";
+    case 0:
+      return "goal";
+    case 1:
+      return "true end";
+    case 2:
+      return "happy end";
+    default:
+      return "-";
   }
 }
 
 void writePath(const std::string& dir, const BotResult& r) {
-  std::string name = dir + "/" + (r.challenge ? std::string("challenge") : std::to_string(r.level)) +
+  std::string name = dir + "/" +
+                     (r.challenge ? std::string("challenge") : std::to_string(r.level)) +
                      (r.wantedEnd > 0 ? "_" + std::to_string(r.wantedEnd) : "") + ".path.json";
   std::ofstream f(name);
   f << "{\"level\":" << r.level << ",\"challenge\":" << (r.challenge ? "true" : "false")
@@ -57,13 +62,20 @@ int main(int argc, char** argv) {
   std::vector<int> levels;
   bool challenge = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) assets = argv[++i];
-    else if (std::strcmp(argv[i], "--replays") == 0 && i + 1 < argc) replays = argv[++i];
-    else if (std::strcmp(argv[i], "--paths") == 0 && i + 1 < argc) paths = argv[++i];
-    else if (std::strcmp(argv[i], "--no-window") == 0) window = false;
-    else if (std::strcmp(argv[i], "--challenge-seconds") == 0 && i + 1 < argc) challengeSeconds = std::atof(argv[++i]);
-    else if (std::strcmp(argv[i], "challenge") == 0) challenge = true;
-    else levels.push_back(std::atoi(argv[i]));
+    if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc)
+      assets = argv[++i];
+    else if (std::strcmp(argv[i], "--replays") == 0 && i + 1 < argc)
+      replays = argv[++i];
+    else if (std::strcmp(argv[i], "--paths") == 0 && i + 1 < argc)
+      paths = argv[++i];
+    else if (std::strcmp(argv[i], "--no-window") == 0)
+      window = false;
+    else if (std::strcmp(argv[i], "--challenge-seconds") == 0 && i + 1 < argc)
+      challengeSeconds = std::atof(argv[++i]);
+    else if (std::strcmp(argv[i], "challenge") == 0)
+      challenge = true;
+    else
+      levels.push_back(std::atoi(argv[i]));
   }
   if (levels.empty() && !challenge) {
     for (int i = 0; i < 32; ++i) levels.push_back(i);
@@ -71,13 +83,14 @@ int main(int argc, char** argv) {
   }
   auto catalogue = loadCatalogue(assets + "/gameobjects.plist");
   if (!catalogue.loaded) {
-    std::fprintf(stderr, "[levels] %s/gameobjects.plist: missing or has no GameObjects\n", assets.c_str());
+    std::fprintf(stderr, "[levels] %s/gameobjects.plist: missing or has no GameObjects\n",
+                 assets.c_str());
     return 1;
   }
   auto t0 = std::chrono::steady_clock::now();
-  std::printf("%-5s %5s %4s %4s %4s %4s | %-3s %4s %4s %4s %5s %5s %6s %-9s %-10s %4s\n", "level", "len s",
-              "objs", "suns", "hrts", "dark", "won", "suns", "hrts", "hits", "jumps", "torch", "window",
-              "3 suns", "route", "runs");
+  std::printf("%-5s %5s %4s %4s %4s %4s | %-3s %4s %4s %4s %5s %5s %6s %-9s %-10s %4s\n", "level",
+              "len s", "objs", "suns", "hrts", "dark", "won", "suns", "hrts", "hits", "jumps",
+              "torch", "window", "3 suns", "route", "runs");
   int failures = 0;
   auto save = [&](const BotResult& r, const std::string& name) {
     if (replays.empty() || !r.won) return;
@@ -86,8 +99,12 @@ int main(int argc, char** argv) {
     run.challenge = r.challenge;
     run.seed = r.seed;
     run.touches = r.touches;
+    // The outcome the replay must keep: the runner's own line for exactly these inputs.
+    std::string expect = LevelRunner::run(run).toJson();
     std::string error;
-    if (!LevelReplay::write(replays + "/" + name, run, error)) std::fprintf(stderr, "[levels] %s\n", error.c_str());
+    if (!LevelReplay::write(replays + "/" + name, run, error, expect)) {
+      std::fprintf(stderr, "[levels] %s\n", error.c_str());
+    }
   };
   for (int level : levels) {
     auto file = loadLevel(assets + "/" + levelFileName(level, false), false);
@@ -96,30 +113,32 @@ int main(int argc, char** argv) {
     for (int end : ends) {
       BotResult r = playLevel(catalogue, assets, level, end, window);
       if (!r.won) ++failures;
-      char route[32];
+      char route[40];
       std::snprintf(route, sizeof route, "%s%s", endName(r.real.result),
-                    level == 31 ? (r.highestEndY > 0 ? " high" : " low") : "");
+                    level == 31 ? (r.endY > -0.5f ? ", high" : ", low") : "");
       std::printf("%d-%d   %5.1f %4zu %4d %4d %4s | %-3s %4d %4d %4d %5d %5d %6d %-9s %-10s %4d\n",
-                  level / 8 + 1, level % 8 + 1, course.length, course.objects.size(), course.sunsOffered,
-                  course.heartsOffered, course.dark ? "yes" : "no", r.won ? "yes" : "NO", r.real.suns,
-                  r.real.hearts, r.real.hits, r.jumps, r.torches, r.window,
-                  r.won && r.real.suns == 3 ? "yes" : "no", route, r.realRuns);
+                  level / 8 + 1, level % 8 + 1, course.length, course.objects.size(),
+                  course.sunsOffered, course.heartsOffered, course.dark ? "yes" : "no",
+                  r.won ? "yes" : "NO", r.real.suns, r.real.hearts, r.real.hits, r.jumps, r.torches,
+                  r.window, r.won && r.real.suns == 3 ? "yes" : "no", route, r.realRuns);
       std::fflush(stdout);
       if (!paths.empty() && r.won) writePath(paths, r);
-      if (end != 2) save(r, replayName(level, false));
-      else save(r, replayName(level, false).insert(10, "_happy"));
+      if (end != 2)
+        save(r, replayName(level, false));
+      else
+        save(r, replayName(level, false).insert(10, "_happy"));
     }
   }
   if (challenge) {
     BotResult r = playChallenge(catalogue, assets, 1, challengeSeconds);
     if (!r.won) ++failures;
-    std::printf("chall %5s %4s %4s %4s %4s | %-3s %4d %4d %4d %5d %5s %6s %-9s alive %3.0fs %4d\n", "-", "-",
-                "-", "-", "no", r.won ? "yes" : "NO", r.real.suns, r.real.hearts, r.real.hits, r.jumps, "-",
-                "-", "-", r.real.elapsed, r.realRuns);
+    std::printf("chall %5s %4s %4s %4s %4s | %-3s %4d %4d %4d %5d %5s %6s %-9s alive %3.0fs %4d\n",
+                "-", "-", "-", "-", "no", r.won ? "yes" : "NO", r.real.suns, r.real.hearts,
+                r.real.hits, r.jumps, "-", "-", "-", r.real.elapsed, r.realRuns);
     save(r, replayName(0, true));
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("bot: %zu levels%s in %.1f s, %d not won\n", levels.size(), challenge ? " and the challenge" : "",
-              seconds, failures);
+  std::printf("bot: %zu levels%s in %.1f s, %d not won\n", levels.size(),
+              challenge ? " and the challenge" : "", seconds, failures);
   return failures ? 1 : 0;
 }
