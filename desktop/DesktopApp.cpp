@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "desktop/AtomicFile.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/GameEntries.h"
 #include "desktop/GameStart.h"
+#include "desktop/ResourceRoot.h"
 #include "desktop/SdlWindow.h"
 #include "desktop/SystemLocale.h"
 #include "engine/audio/Audio.h"
@@ -49,6 +51,22 @@ bool DesktopApp::setUp() {
   }
   // Must come before anything opens the store: the store lives in the writable path.
   engine::Files::getInstance()->setWritablePath(options_.dataDir);
+
+  const std::optional<ResourcePaths> resources =
+      findResources(executablePath(""), options_.assetsDir);
+  if (!resources) {
+    if (!options_.assetsDir.empty()) {
+      std::fprintf(stderr, "zunbaro: %s holds no game assets (no UISheet.plist)\n",
+                   options_.assetsDir.c_str());
+    } else {
+      std::fprintf(stderr,
+                   "zunbaro: the game's assets are not next to this binary "
+                   "(../share/zunbaro/assets); point to them with --assets DIR\n");
+    }
+    return false;
+  }
+  engine::Files::getInstance()->setResourceRoot(resources->root);
+  engine::Files::getInstance()->setSearchPaths(resources->searchPaths);
 
   // Headless runs are for machines nobody listens to; keep them off the speakers.
   if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -1,6 +1,7 @@
 #include "desktop/DesktopOptions.h"
 
 #include <charconv>
+#include <functional>
 
 namespace desktop {
 namespace {
@@ -13,6 +14,15 @@ bool parsePositiveInt(std::string_view text, int maxValue, int& out) {
   if (ec != std::errc() || end != text.data() + text.size() || value <= 0 || value > maxValue) {
     return false;
   }
+  out = value;
+  return true;
+}
+
+bool parseIndex(std::string_view text, int maxValue, int& out) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value > maxValue) return false;
   out = value;
   return true;
 }
@@ -42,9 +52,109 @@ std::string defaultDataDir(const EnvironmentLookup& environment) {
 
 const char* desktopUsage() {
   return "usage: zunbaro [--size WxH] [--headless] [--frames N] [--screenshot FILE]\n"
-         "               [--data DIR] [--lang en|kr] [--store ask|ok|fail]\n"
+         "               [--data DIR] [--assets DIR] [--lang en|kr] [--store ask|ok|fail]\n"
          "               [--level N] [--challenge] [--record FILE] [--replay FILE]\n";
 }
+
+namespace {
+
+// One row per option. A switch takes no value; an option with a value reads it from the next
+// argument or from --name=value, and its handler returns an error message or nothing.
+struct OptionRow {
+  const char* name;
+  bool takesValue;
+  std::function<std::optional<std::string>(DesktopOptions&, const std::string& value)> apply;
+};
+
+const std::vector<OptionRow>& optionTable() {
+  static const std::vector<OptionRow> rows = {
+      {"--headless", false,
+       [](DesktopOptions& o, const std::string&) -> std::optional<std::string> {
+         o.headless = true;
+         return std::nullopt;
+       }},
+      {"--size", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         if (!parseSize(v, o.windowSize)) return "--size wants WxH, e.g. 960x640: " + v;
+         return std::nullopt;
+       }},
+      {"--frames", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         if (!parsePositiveInt(v, 1 << 30, o.frames)) return "--frames wants a count: " + v;
+         return std::nullopt;
+       }},
+      {"--screenshot", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("--screenshot wants a file name");
+         o.screenshotPath = v;
+         return std::nullopt;
+       }},
+      {"--data", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("--data wants a directory");
+         o.dataDir = v;
+         return std::nullopt;
+       }},
+      {"--assets", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("--assets wants a directory");
+         o.assetsDir = v;
+         return std::nullopt;
+       }},
+      {"--lang", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         if (v == "en") {
+           o.language = 0;
+         } else if (v == "kr" || v == "ko") {
+           o.language = 1;
+         } else {
+           return "--lang wants en or kr: " + v;
+         }
+         return std::nullopt;
+       }},
+      {"--level", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         int level = 0;
+         if (v.size() > 2 || !parseIndex(v, 31, level))
+           return "--level wants a level index from 0 to 31: " + v;
+         o.level = level;
+         return std::nullopt;
+       }},
+      {"--challenge", false,
+       [](DesktopOptions& o, const std::string&) -> std::optional<std::string> {
+         o.challenge = true;
+         return std::nullopt;
+       }},
+      {"--record", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("--record wants a file name");
+         o.recordPath = v;
+         return std::nullopt;
+       }},
+      {"--replay", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("--replay wants a file name");
+         o.replayPath = v;
+         return std::nullopt;
+       }},
+      {"--store", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         if (v == "ask") {
+           o.store = StoreOutcome::Ask;
+         } else if (v == "ok") {
+           o.store = StoreOutcome::Succeed;
+         } else if (v == "fail") {
+           o.store = StoreOutcome::Fail;
+         } else {
+           return "--store wants ask, ok or fail: " + v;
+         }
+         return std::nullopt;
+       }},
+  };
+  return rows;
+}
+
+}  // namespace
 
 ParsedOptions parseDesktopOptions(const std::vector<std::string>& args, const EnvironmentLookup& environment) {
   DesktopOptions options;
@@ -57,62 +167,24 @@ ParsedOptions parseDesktopOptions(const std::vector<std::string>& args, const En
       inlineValue = name.substr(eq + 1);
       name.resize(eq);
     }
-    auto value = [&]() -> std::optional<std::string> {
-      if (inlineValue) return inlineValue;
-      if (i + 1 < args.size()) return args[++i];
-      return std::nullopt;
-    };
-
     if (name == "--help" || name == "-h") return ParsedOptions{};
-    if (name == "--headless") {
-      options.headless = true;
-      continue;
-    }
-    if (name == "--challenge") {
-      options.challenge = true;
-      continue;
-    }
-    const std::optional<std::string> v = value();
-    if (!v) return fail(name + " needs a value");
-    if (name == "--size") {
-      if (!parseSize(*v, options.windowSize)) return fail("--size wants WxH, e.g. 960x640: " + *v);
-    } else if (name == "--frames") {
-      if (!parsePositiveInt(*v, 1 << 30, options.frames)) return fail("--frames wants a count: " + *v);
-    } else if (name == "--screenshot") {
-      options.screenshotPath = *v;
-    } else if (name == "--record" || name == "--replay") {
-      if (v->empty()) return fail(name + " wants a file");
-      (name == "--record" ? options.recordPath : options.replayPath) = *v;
-    } else if (name == "--data") {
-      if (v->empty()) return fail("--data wants a directory");
-      options.dataDir = *v;
-    } else if (name == "--lang") {
-      if (*v == "en") {
-        options.language = 0;
-      } else if (*v == "kr" || *v == "ko") {
-        options.language = 1;
-      } else {
-        return fail("--lang wants en or kr: " + *v);
-      }
-    } else if (name == "--level") {
-      if (v->empty() || v->size() > 2 || v->find_first_not_of("0123456789") != std::string::npos ||
-          std::stoi(*v) > 31) {
-        return fail("--level wants a level index from 0 to 31: " + *v);
-      }
-      options.level = std::stoi(*v);
-    } else if (name == "--store") {
-      if (*v == "ask") {
-        options.store = StoreOutcome::Ask;
-      } else if (*v == "ok") {
-        options.store = StoreOutcome::Succeed;
-      } else if (*v == "fail") {
-        options.store = StoreOutcome::Fail;
-      } else {
-        return fail("--store wants ask, ok or fail: " + *v);
-      }
+
+    const OptionRow* row = nullptr;
+    for (const OptionRow& candidate : optionTable())
+      if (name == candidate.name) row = &candidate;
+    if (!row) return fail("unknown option " + name);
+
+    std::string value;
+    if (!row->takesValue) {
+      if (inlineValue) return fail(name + " takes no value");
+    } else if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
     } else {
-      return fail("unknown option " + name);
+      return fail(name + " needs a value");
     }
+    if (std::optional<std::string> error = row->apply(options, value)) return fail(*error);
   }
 
   if (options.headless && options.frames == 0) options.frames = 120;

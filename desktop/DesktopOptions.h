@@ -6,13 +6,15 @@
 //   --screenshot FILE     write the last frame as a PNG before quitting
 //   --data DIR            where the store and the host's files live
 //                         (default $XDG_DATA_HOME/zunbaro, else ~/.local/share/zunbaro)
+//   --assets DIR          the game's resource directory (default: found next to the binary)
 //   --lang en|kr          the language the host reports (default: the system locale)
 //   --store ask|ok|fail   how the simulated store answers a purchase (default: ask)
 //   --level N             open level N (0-31) straight after the launch
 //   --challenge           open a challenge run straight after the launch
 //   --record FILE         write the replay of every level run played (FILE, FILE-2, ...)
 //   --replay FILE         play a replay back (with --headless: print its outcome as one JSON line)
-// Every option also accepts the --name=value form.
+// Every option with a value also accepts the --name=value form; a switch takes no value.
+// A new option is one row of the table in DesktopOptions.cpp.
 #pragma once
 
 #include <functional>
@@ -32,6 +34,7 @@ struct DesktopOptions {
   int frames = 0;  // 0: until the window is closed
   std::string screenshotPath;
   std::string dataDir;
+  std::string assetsDir;  // empty: next to the binary
   int language = -1;  // -1: from the system locale; 0 English; 1 Korean
   StoreOutcome store = StoreOutcome::Ask;
   int level = -1;  // -1: start on the main menu

@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <jni.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,25 @@ JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeSetWritablePat
     return;
   }
   engine::Files::getInstance()->setWritablePath(utf8Text(env, path));
+}
+
+// Where the game's files come from (the app unpacks its assets into a directory it owns). Call
+// before the first surface, like the writable path. A sibling "resources" directory, when there is
+// one, is searched after it: files staged beside the assets (the font in a build tree).
+JNIEXPORT void JNICALL Java_com_pvk_zunbaro_ZunbaroRenderer_nativeSetResourceRoot(JNIEnv* env,
+                                                                                  jclass,
+                                                                                  jstring path) {
+  const std::string root = utf8Text(env, path);
+  if (root.empty()) {
+    engine::logWarning("ZunbaroRenderer", "empty resource root ignored");
+    return;
+  }
+  engine::Files* files = engine::Files::getInstance();
+  files->setResourceRoot(root);
+  std::error_code ec;
+  const std::filesystem::path staged = std::filesystem::path(root).parent_path() / "resources";
+  files->setSearchPaths({});
+  if (std::filesystem::is_directory(staged, ec)) files->addSearchPath(staged.string());
 }
 
 // The renderer start: called each time the host's drawing surface is created.

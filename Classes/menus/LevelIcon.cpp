@@ -39,7 +39,7 @@ engine::Ptr<LevelIcon> LevelIcon::levelIconWithUserData(int level, int score, bo
                  1);
   icon->addChild(MyObjects::fixedLabelWithString(
                      ParseUtils::parseStringString(UserOptions::getScore(level)), Vec2(36, -10),
-                     MyObjects::kFontFile, kScoreFontSize, 1.0f, engine::Color3B(0, 0, 0)),
+                     MyObjects::kFontFile, kScoreFontSize, 1.0f, engine::Color3B{0, 0, 0}),
                  2);
   if (perfect)
     icon->addChild(MyObjects::spriteFromFrame("LevelSelectPerfectFlag.png", Vec2(w - 15, w - 15),

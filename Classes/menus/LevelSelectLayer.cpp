@@ -75,7 +75,7 @@ void LevelSelectLayer::addSideBars() {
   const float leftX = win.width / 2 - (win.width == 800.0f ? 292.0f : 329.0f);
   const float bottom = win.height / 2 - 240.0f;
   for (float x : {leftX, win.width / 2 + 240.0f}) {
-    auto bar = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 255), width, 480.0f);
+    auto bar = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 255}, width, 480.0f);
     bar->setPosition(Vec2(x, bottom));
     addChild(bar.get(), kBarZOrder);
   }

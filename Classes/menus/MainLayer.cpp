@@ -3,10 +3,8 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/FrameCache.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
@@ -94,7 +92,7 @@ void MainLayer::onEnter() {
     return;
   }
   const engine::Size win = menus::winSize();
-  addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height),
+  addChild(engine::ColorLayer::create(engine::Color4B{255, 255, 255, 255}, win.width, win.height),
            -1);
   auto logo = MyObjects::spriteFromFile("logo_PVK.png", GraphicUtils::relativePoint(Vec2(240, 160)),
                                         ANCHOR_CENTER);
@@ -131,6 +129,7 @@ void MainLayer::showUI() {
   auto logo = MyObjects::spriteFromFrame(
       "MainUI-logo1.png", GraphicUtils::relativePoint(Vec2(125, 265)), ANCHOR_CENTER);
   titleBatch->addChild(logo.get(), 1);
+  logo_ = logo.get();
 
   auto pause = [] { return engine::DelayTime::create(kLogoPauseSeconds); };
   logo->runAction(engine::RepeatForever::create(

@@ -74,6 +74,7 @@ class MainLayer : public engine::Layer {
   engine::ToggleButton* musicSwitch() const { return musicSwitch_.get(); }
   engine::ToggleButton* soundSwitch() const { return soundSwitch_.get(); }
   engine::Sprite* facebookBadge() const { return badge_.get(); }
+  engine::Sprite* titleLogo() const { return logo_.get(); }
   int helpPageCounter() const { return helpPage_; }
 
   // A fresh process: no splash played yet, no board open.
@@ -86,6 +87,7 @@ class MainLayer : public engine::Layer {
 
   int helpPage_ = 0;
   engine::WeakPtr<engine::Sprite> badge_;
+  engine::WeakPtr<engine::Sprite> logo_;
   engine::WeakPtr<engine::Menu> menu_;
   engine::WeakPtr<engine::ToggleButton> musicSwitch_;
   engine::WeakPtr<engine::ToggleButton> soundSwitch_;

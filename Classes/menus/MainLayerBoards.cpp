@@ -2,8 +2,6 @@
 // shows, and the back key that closes them in that order.
 #include <cstdio>
 
-#include "engine/resources/FrameCache.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Popup.h"
 #include "host/FBDelegate.h"
@@ -29,7 +27,7 @@ engine::Ptr<engine::SpriteButton> inviteButton(const std::string& text, const Ve
                                                engine::MenuCallback callback) {
   auto button = MyObjects::menuItemSpriteFromFile("button2.png", "button2down.png", position,
                                                   ANCHOR_CENTER, std::move(callback));
-  auto label = MyObjects::fixedLabelWithString(text, Vec2(73, 23), engine::Color3B(0, 0, 0));
+  auto label = MyObjects::fixedLabelWithString(text, Vec2(73, 23), engine::Color3B{0, 0, 0});
   label->setFontSize(kInviteLabelSize);
   button->addChild(label.get(), 1);
   return button;
@@ -47,7 +45,7 @@ void MainLayer::menuHelpClick(engine::Ref* sender) {
   const engine::Size win = menus::winSize();
   const Vec2 centre(win.width / 2, win.height / 2);
   // The help is modal: its backdrop takes every touch and its own menu holds the continue button.
-  auto backdrop = engine::Popup::create(engine::Color4B(0, 0, 0, 128));
+  auto backdrop = engine::Popup::create(engine::Color4B{0, 0, 0, 128});
   backdrop->addChild(MyObjects::spriteFromFrame("HelpBoard.png", centre, ANCHOR_CENTER));
   backdrop->setOnBack([this] { closeHelp(); });
   engine::Menu* helpMenu = backdrop->getMenu();
@@ -103,7 +101,7 @@ void MainLayer::showInviteConfirm() {
   const engine::Size win = menus::winSize();
   const Vec2 centre(win.width / 2, win.height / 2);
 
-  auto backdrop = engine::Popup::create(engine::Color4B(0, 0, 0, 220));
+  auto backdrop = engine::Popup::create(engine::Color4B{0, 0, 0, 220});
   backdrop->addChild(MyObjects::spriteFromFile(
       "ingame-pausebar.png", GraphicUtils::relativePoint(Vec2(240, 160)), ANCHOR_CENTER));
   backdrop->addChild(

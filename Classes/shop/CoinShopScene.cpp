@@ -28,6 +28,8 @@ bool CoinShopScene::init() {
   if (engine::Ptr<CoinListLayer> list = CoinListLayer::create()) {
     list->setPosition(
         engine::Vec2(GetPointbyAndroidX(150), GraphicUtils::relativePoint({160, 10}).y));
+    list->limitViewTop(GraphicUtils::relativePoint({0, ShopSceneParts::kCoinListTop}).y);
+    list->openViewToTheLeft();
     addChild(list, kListZOrder);
   } else {
     engine::logError("CoinShopScene", "no coin list on this screen");

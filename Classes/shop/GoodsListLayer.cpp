@@ -61,6 +61,29 @@ std::string levelText(int level) { return "LV " + ParseUtils::parseStringString(
 std::string stockText(int count) { return "MY ITEM " + ParseUtils::parseStringString(count); }
 const char* const kMaxLevelText = "LV MAX";
 
+// The top row of a bar: a title left of a counter (stock, level or the pass's time left). The
+// title keeps clear of the goods picture on its left; the counter stays on the bar and clear of
+// the title.
+constexpr float kTitleX = 150;
+constexpr float kTitleWidth = 160;
+constexpr float kPassTitleWidth = 100;
+constexpr float kTextRight = 330;
+constexpr float kGap = 6;
+constexpr float kCurrentLevelScale = 0.8f;
+
+float counterWidth(float x, float titleWidth) {
+  return 2 * std::min(kTextRight - x, x - (kTitleX + titleWidth / 2 + kGap));
+}
+
+// Sets a counter's text and keeps it inside its room.
+void setCounter(engine::Node* bar, int tag, const std::string& text, float titleWidth,
+                float scale = 1.0f) {
+  auto* label = bar ? dynamic_cast<engine::TextLabel*>(bar->getChildByTag(tag)) : nullptr;
+  if (!label) return;
+  label->setString(text);
+  ShopListLayer::fitWidth(label, counterWidth(label->getPositionX(), titleWidth), scale);
+}
+
 }  // namespace
 
 engine::Ptr<GoodsListLayer> GoodsListLayer::create() {
@@ -96,8 +119,11 @@ void GoodsListLayer::addPassBar() {
   engine::Sprite* passBar = addBar(at, kPass);
   addPictureButton(kPass, at);
 
-  addLabel(passBar, UserOptions::getLocalizationByKey("BYPASS"), {150, 70}, kBlack);
-  addLabel(passBar, UserOptions::getBypassRemainTime(), {270, 70}, kRed, kPass + kStockLabelOffset);
+  fitWidth(addLabel(passBar, UserOptions::getLocalizationByKey("BYPASS"), {kTitleX, 70}, kBlack),
+           kPassTitleWidth);
+  addLabel(passBar, "", {270, 70}, kRed, kPass + kStockLabelOffset);
+  setCounter(passBar, kPass + kStockLabelOffset, UserOptions::getBypassRemainTime(),
+             kPassTitleWidth);
   addLabel(passBar, UserOptions::getLocalizationByKey("ONEDAY"), {110, 45}, kBlack);
   addCoinIcon(passBar, {155, 45});
   addLabel(passBar, "450", {180, 45}, kBlack);
@@ -115,15 +141,18 @@ void GoodsListLayer::addGoodsBar(int index) {
   engine::Sprite* goodsBar = addBar(at, index);
   addPictureButton(index, at);
 
-  addLabel(goodsBar, UserOptions::getLocalizationByKey("STR_ITEMDESC_" + std::to_string(index + 1)),
-           {150, 70}, kBlack);
+  fitWidth(addLabel(goodsBar,
+                    UserOptions::getLocalizationByKey("STR_ITEMDESC_" + std::to_string(index + 1)),
+                    {kTitleX, 70}, kBlack),
+           kTitleWidth);
 
   if (isUpgrade(index)) {
     addUpgradeParts(goodsBar, index, at);
     return;
   }
-  addLabel(goodsBar, stockText(UserOptions::getItemCount(index)), {290, 70}, kRed,
-           index + kStockLabelOffset);
+  addLabel(goodsBar, "", {290, 70}, kRed, index + kStockLabelOffset);
+  setCounter(goodsBar, index + kStockLabelOffset, stockText(UserOptions::getItemCount(index)),
+             kTitleWidth);
   addLabel(goodsBar, "X1", {95, 45}, kBlack);
   addCoinIcon(goodsBar, {120, 45});
   addLabel(goodsBar, ParseUtils::parseStringString(kSinglePrice[index]), {145, 45}, kBlack);
@@ -150,12 +179,13 @@ void GoodsListLayer::addUpgradeParts(engine::Node* goodsBar, int index,
                                      const engine::Vec2& barPosition) {
   const int level = UserOptions::getItemCount(index);
   if (level >= kMaxLevel) {
-    addLabel(goodsBar, kMaxLevelText, {300, 70}, kRed, index + kStockLabelOffset);
+    addLabel(goodsBar, "", {300, 70}, kRed, index + kStockLabelOffset);
+    setCounter(goodsBar, index + kStockLabelOffset, kMaxLevelText, kTitleWidth);
     return;
   }
-  engine::Ptr<engine::TextLabel> current =
-      MyObjects::fixedLabelWithString(level > 0 ? levelText(level) : "", {300, 70},
-                                      MyObjects::kFontFile, MyObjects::kFontSize, 0.8f, kRed);
+  engine::Ptr<engine::TextLabel> current = MyObjects::fixedLabelWithString(
+      level > 0 ? levelText(level) : "", {300, 70}, MyObjects::kFontFile, MyObjects::kFontSize,
+      kCurrentLevelScale, kRed);
   goodsBar->addChild(current, 0, index + kStockLabelOffset);
   addLabel(goodsBar, levelText(level + 1), {120, 45}, kBlack, kNextLevelTag);
   addCoinIcon(goodsBar, {160, 30}, kUpgradeCoinTag);
@@ -212,23 +242,26 @@ void GoodsListLayer::refreshBar(int index, engine::Node* pressed) {
   };
 
   if (index == kPass) {
-    setText(kPass + kStockLabelOffset, UserOptions::getBypassRemainTime());
+    setCounter(goodsBar, kPass + kStockLabelOffset, UserOptions::getBypassRemainTime(),
+               kPassTitleWidth);
     return;
   }
   if (!isUpgrade(index)) {
-    setText(index + kStockLabelOffset, stockText(UserOptions::getItemCount(index)));
+    setCounter(goodsBar, index + kStockLabelOffset, stockText(UserOptions::getItemCount(index)),
+               kTitleWidth);
     return;
   }
   const int level = UserOptions::getItemCount(index);
   if (level >= kMaxLevel) {
-    setText(index + kStockLabelOffset, kMaxLevelText);
+    setCounter(goodsBar, index + kStockLabelOffset, kMaxLevelText, kTitleWidth, kCurrentLevelScale);
     // Nothing is left to buy: the price and the button go.
     for (int tag : {kNextLevelTag, kUpgradeCoinTag, kUpgradePriceTag})
       if (engine::Node* part = goodsBar->getChildByTag(tag)) part->setVisible(false);
     pressed->setVisible(false);
     return;
   }
-  setText(index + kStockLabelOffset, levelText(level));
+  setCounter(goodsBar, index + kStockLabelOffset, levelText(level), kTitleWidth,
+             kCurrentLevelScale);
   setText(kUpgradePriceTag, ParseUtils::parseStringString(priceOf(index, false)));
   setText(kNextLevelTag, levelText(level + 1));
 }
@@ -306,8 +339,6 @@ void GoodsListLayer::onExit() {
 void GoodsListLayer::update(float dt) {
   (void)dt;
   if (UserOptions::bypassExpired()) return;
-  if (engine::Node* passBar = bar(kPass))
-    if (auto* label =
-            dynamic_cast<engine::TextLabel*>(passBar->getChildByTag(kPass + kStockLabelOffset)))
-      label->setString(UserOptions::getBypassRemainTime());
+  setCounter(bar(kPass), kPass + kStockLabelOffset, UserOptions::getBypassRemainTime(),
+             kPassTitleWidth);
 }

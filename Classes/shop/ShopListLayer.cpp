@@ -28,17 +28,39 @@ bool ShopListLayer::initList(const engine::Size& viewSize, float containerWidth,
   // container's top meets the view's top.
   const float lastBarBottom = kBarSpacing * static_cast<float>(barCount - 1) + kBarHalfHeight;
   const float contentY = lastBarBottom + kBottomMargin;
-  const float containerHeight = std::max(viewSize.height, contentY + viewSize.height - topBarY);
-  setContainerSize(engine::Size(containerWidth, containerHeight));
-
+  topBarY_ = topBarY;
   content_ = engine::Node::create();
   content_->setPosition(engine::Vec2(contentX, contentY));
   getContainer()->addChild(content_, 1, kContentTag);
-  setContentOffset(engine::Vec2(0, topBarY - contentY), false);
+  setContainerSize(engine::Size(containerWidth, 0));
+  scrollFromTop();
 
   menu_ = engine::Menu::create();
   menu_->setTouchEnabled(false);
   return true;
+}
+
+void ShopListLayer::scrollFromTop() {
+  const float viewHeight = getViewSize().height;
+  const float contentY = content_->getPositionY();
+  setContainerSize(engine::Size(getContainerSize().width,
+                                std::max(viewHeight, contentY + viewHeight - topBarY_)));
+  setContentOffset(engine::Vec2(0, topBarY_ - contentY), false);
+}
+
+void ShopListLayer::limitViewTop(float top) {
+  const float height = top - getPositionY();
+  if (height <= 0 || height >= getViewSize().height) return;
+  setViewSize(engine::Size(getViewSize().width, height));
+  scrollFromTop();
+}
+
+void ShopListLayer::openViewToTheLeft() {
+  const float dx = getPositionX();
+  if (dx <= 0) return;
+  setPosition(engine::Vec2(0, getPositionY()));
+  content_->setPosition(content_->getPosition() + engine::Vec2(dx, 0));
+  setViewSize(engine::Size(getViewSize().width + dx, getViewSize().height));
 }
 
 void ShopListLayer::finishMenu() {
@@ -64,6 +86,12 @@ engine::TextLabel* ShopListLayer::addLabel(engine::Node* bar, const std::string&
 
 void ShopListLayer::addCoinIcon(engine::Node* bar, const engine::Vec2& position, int tag) {
   bar->addChild(MyObjects::spriteFromFile("shop-bar0coin.png", position, ANCHOR_CENTER), 0, tag);
+}
+
+void ShopListLayer::fitWidth(engine::Node* label, float maxWidth, float scale) {
+  if (!label) return;
+  const float width = label->getContentSize().width;
+  label->setScale(width > 0 ? std::min(scale, maxWidth / width) : scale);
 }
 
 engine::SpriteButton* ShopListLayer::addBuyButton(const engine::Vec2& position, float scale,

@@ -33,11 +33,24 @@ class ShopListLayer : public engine::ScrollView {
   void onTouchCancelled(engine::Touch* touch) override;
   void onEnter() override;
 
+  // Lowers the view's top edge to `top` (in the parent's coordinates) when it reaches higher:
+  // on big windows the stretched view would otherwise run up under the screen's widgets. The
+  // list starts again from its top bar.
+  void limitViewTop(float top);
+
+  // Moves the view's left edge to the parent's left edge without moving the bars: the bars
+  // reach left of where the list is placed, and the view's clip would cut their pictures off.
+  void openViewToTheLeft();
+
   // The node the bars hang from (tag 1 in the container).
   engine::Node* content() const { return content_.get(); }
   engine::Menu* menu() const { return menu_.get(); }
   // Whether the touch in flight belongs to the menu.
   bool touchBelongsToMenu() const { return touchMenu_; }
+
+  // Shrinks a label so it is at most `maxWidth` wide on its bar, never above `scale`: a long
+  // translation stays clear of its neighbours instead of running into them.
+  static void fitWidth(engine::Node* label, float maxWidth, float scale = 1.0f);
 
  protected:
   // The scroll view, its container and content node, and the empty menu. The content node is
@@ -63,5 +76,9 @@ class ShopListLayer : public engine::ScrollView {
   engine::Ptr<engine::Menu> menu_;
 
  private:
+  // Sizes the container for the view and shows the top bar at topBarY_.
+  void scrollFromTop();
+
   engine::Ptr<engine::Node> content_;
+  float topBarY_ = 0;
 };

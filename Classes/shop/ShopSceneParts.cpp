@@ -64,6 +64,8 @@ void ShopSceneParts::addGoodsList(engine::Node* layer, float x) {
     return;
   }
   list->setPosition(engine::Vec2(x, GraphicUtils::relativePoint({160, 50}).y));
+  list->limitViewTop(GraphicUtils::relativePoint({0, kGoodsListTop}).y);
+  list->openViewToTheLeft();
   layer->addChild(list, kListZOrder, GoodsListLayer::kListTag);
 }
 

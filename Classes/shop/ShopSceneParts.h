@@ -18,6 +18,10 @@ class ShopSceneParts {
   static constexpr int kMenuZOrder = 100;
   static constexpr int kListZOrder = 1;
   static constexpr int kPanelTag = 100;
+  // The top edges of the two lists on the 480 × 320 design: the goods list ends below the heart
+  // counter, the coin list near the top of the screen.
+  static constexpr float kGoodsListTop = 262;
+  static constexpr float kCoinListTop = 298;
 
   // A new scene holding `layer`, the layer tagged with its page number.
   static engine::Ptr<engine::Scene> sceneWith(engine::Layer* layer, int page);

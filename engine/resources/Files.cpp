@@ -40,8 +40,8 @@ Files* Files::getInstance() {
 Files::Files() { resetToDefaults(); }
 
 void Files::resetToDefaults() {
-  root_ = ZB_ASSETS_DIR;
-  searchPaths_ = {ZB_STAGED_DIR};
+  root_.clear();
+  searchPaths_.clear();
 }
 
 void Files::setResourceRoot(const std::string& path) { root_ = path; }

@@ -1,9 +1,10 @@
 // Files: where resource files are found and how they are read.
 //
 // A name such as "UISheet.plist" or "fonts/NanumGothic.ttf" is looked up under the resource root
-// first, then under each search path in the order added. By default the root is the repo's
-// assets directory (ZB_ASSETS_DIR) and the one search path is the build's staged resources
-// (ZB_STAGED_DIR, which holds the font). An absolute name is used as it stands. Names come from our
+// first, then under each search path in the order added. The host sets the root at run time (the
+// desktop finds its assets next to its binary or takes --assets, the Android host passes its
+// files through a native entry, the test harness uses the source tree); nothing is compiled in,
+// and until then there is no root. An absolute name is used as it stands. Names come from our
 // own code and assets, so lookup is a plain join; a missing file gives an empty result, never a
 // crash. The writable path is where the store and other saved files live.
 #pragma once
@@ -25,7 +26,7 @@ class Files {
   void addSearchPath(const std::string& path);
   void setSearchPaths(const std::vector<std::string>& paths);
   const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
-  // Back to the defaults (root ZB_ASSETS_DIR, search path ZB_STAGED_DIR); tests use it.
+  // Back to no root and no search paths (a fresh process); tests use it.
   void resetToDefaults();
 
   // The full path of an existing regular file, or empty when no root holds it.

@@ -34,7 +34,9 @@ Harness::Harness(HarnessOptions options)
   View::getShared()->setFrameSize(options_.window);
 
   Files* files = Files::getInstance();
-  if (!options_.resourceRoot.empty()) files->setResourceRoot(options_.resourceRoot);
+  // The source tree's assets, then what the build staged beside them (the font).
+  files->setResourceRoot(options_.resourceRoot.empty() ? ZB_ASSETS_DIR : options_.resourceRoot);
+  files->setSearchPaths({ZB_STAGED_DIR});
   files->setWritablePath(storeDir_.path());
 
   host::setBackend(host_);

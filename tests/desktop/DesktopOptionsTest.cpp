@@ -45,8 +45,9 @@ TEST(DesktopOptionsTest, EveryOptionInBothForms) {
       return inlineForm ? std::vector<std::string>{name + "=" + value} : std::vector<std::string>{name, value};
     };
     std::vector<std::string> args{"--headless"};
-    for (auto part : {opt("--size", "800x480"), opt("--frames", "30"), opt("--screenshot", "/tmp/a.png"),
-                      opt("--data", "/tmp/d"), opt("--lang", "kr"), opt("--store", "fail")}) {
+    for (auto part : {opt("--size", "800x480"), opt("--frames", "30"),
+                      opt("--screenshot", "/tmp/a.png"), opt("--data", "/tmp/d"),
+                      opt("--assets", "/opt/a"), opt("--lang", "kr"), opt("--store", "fail")}) {
       args.insert(args.end(), part.begin(), part.end());
     }
     const DesktopOptions o = parse(args);
@@ -55,6 +56,7 @@ TEST(DesktopOptionsTest, EveryOptionInBothForms) {
     EXPECT_EQ(o.frames, 30);
     EXPECT_EQ(o.screenshotPath, "/tmp/a.png");
     EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assetsDir, "/opt/a");
     EXPECT_EQ(o.language, 1);
     EXPECT_EQ(o.store, StoreOutcome::Fail);
   }
@@ -69,15 +71,34 @@ TEST(DesktopOptionsTest, ValuesMapToSettings) {
 }
 
 TEST(DesktopOptionsTest, WrongCommandLinesAreRefusedWithAReason) {
-  const std::vector<std::vector<std::string>> wrong{
-      {"--size", "960"},     {"--size", "0x640"},   {"--size", "960x-1"}, {"--size", "96ox640"},
-      {"--size", "99999x10"}, {"--frames", "0"},    {"--frames", "ten"},  {"--frames"},
-      {"--lang", "fr"},      {"--store", "maybe"},  {"--data", ""},       {"--fullscreen"},
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // a part of the message
   };
-  for (const auto& args : wrong) {
-    const auto parsed = parseDesktopOptions(args, FakeEnvironment{}.lookup());
-    EXPECT_FALSE(parsed.options.has_value()) << args[0];
-    EXPECT_FALSE(parsed.error.empty()) << args[0];
+  const Case wrong[] = {
+      {{"--size", "960"}, "WxH"},
+      {{"--size", "0x640"}, "WxH"},
+      {{"--size", "960x-1"}, "WxH"},
+      {{"--size", "96ox640"}, "WxH"},
+      {{"--size", "99999x10"}, "WxH"},
+      {{"--frames", "0"}, "count"},
+      {{"--frames", "ten"}, "count"},
+      {{"--frames"}, "needs a value"},
+      {{"--lang", "fr"}, "en or kr"},
+      {{"--store", "maybe"}, "ask, ok or fail"},
+      {{"--data", ""}, "directory"},
+      {{"--assets", ""}, "directory"},
+      {{"--fullscreen"}, "unknown option --fullscreen"},
+      {{"foo"}, "unknown option foo"},
+      {{"-x"}, "unknown option -x"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--screenshot", ""}, "file name"},
+      {{"--screenshot="}, "file name"},
+  };
+  for (const Case& c : wrong) {
+    const auto parsed = parseDesktopOptions(c.args, FakeEnvironment{}.lookup());
+    EXPECT_FALSE(parsed.options.has_value()) << c.args[0];
+    EXPECT_NE(parsed.error.find(c.error), std::string::npos) << c.args[0] << ": " << parsed.error;
   }
   const auto help = parseDesktopOptions({"--help"}, FakeEnvironment{}.lookup());
   EXPECT_FALSE(help.options.has_value());

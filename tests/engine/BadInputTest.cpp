@@ -262,6 +262,7 @@ TEST(BadInput, AnUnusableFontFallsThroughToTheNextCandidate) {
     std::ofstream(root.file("fonts/NanumGothic.ttf"), std::ios::binary) << row.bytes;
     Files::getInstance()->resetToDefaults();
     Files::getInstance()->setResourceRoot(root.path());
+    Files::getInstance()->setSearchPaths({ZB_STAGED_DIR});
     Font::clearCache();
     LogCapture logs;
     Font* chosen = Font::get("fonts/NanumGothic.ttf");

@@ -78,11 +78,13 @@ TEST_F(FilesLookup, MissingFileIsOneLogLine) {
   EXPECT_EQ(logs.count("missing.txt"), 1u);
 }
 
-TEST_F(FilesLookup, DefaultsHoldTheAssetsAndTheStagedFont) {
+// Nothing is compiled in: until the host says where its files are, no name resolves.
+TEST_F(FilesLookup, AFreshProcessKnowsNoResourceDirectory) {
   files->resetToDefaults();
-  EXPECT_EQ(files->getResourceRoot(), ZB_ASSETS_DIR);
-  ASSERT_EQ(files->getSearchPaths().size(), 1u);
-  EXPECT_EQ(files->getSearchPaths()[0], ZB_STAGED_DIR);
+  EXPECT_EQ(files->getResourceRoot(), "");
+  EXPECT_TRUE(files->getSearchPaths().empty());
+  EXPECT_EQ(files->fullPathForFilename("UISheet.plist"), "");
+  files->addSearchPath(ZB_STAGED_DIR);
   files->addSearchPath(ZB_STAGED_DIR);  // no duplicates
   EXPECT_EQ(files->getSearchPaths().size(), 1u);
 }

@@ -1,5 +1,7 @@
 // The main menu as a player meets it: the splash once per process, every button, the help
 // pages, the invitation dialog, the switches and the back key.
+#include <ostream>
+
 #include "engine/scene/Menu.h"
 #include "engine/scene/ToggleButton.h"
 #include "game/menus/MenusFixture.h"
@@ -19,8 +21,17 @@ const engine::Vec2 kHeartPlus{30 + 170, -136};
 const engine::Vec2 kContinue{125, -80}, kInviteClose{140, 70}, kInviteFacebook{-80, -30},
     kInviteKakao{70, -30};
 
-class MainMenu : public menus_test::MenusTest {
+// Every case runs on both phone sizes: the menu is laid out in the design and scaled.
+struct PhoneSize {
+  engine::Size window;
+};
+void PrintTo(const PhoneSize& size, std::ostream* out) {
+  *out << size.window.width << "x" << size.window.height;
+}
+
+class MainMenu : public menus_test::MenusTest, public testing::WithParamInterface<PhoneSize> {
  protected:
+  MainMenu() : MenusTest(GetParam().window) {}
   // The title, past the splash of the first visit.
   MainLayer* showTitle() {
     open(PAGE_MAIN);
@@ -54,7 +65,7 @@ class MainMenu : public menus_test::MenusTest {
 
 }  // namespace
 
-TEST_F(MainMenu, SplashPlaysForFiveSecondsOnlyOnTheFirstVisit) {
+TEST_P(MainMenu, SplashPlaysForFiveSecondsOnlyOnTheFirstVisit) {
   open(PAGE_MAIN);
   ASSERT_NE(menu(), nullptr);
   EXPECT_NE(menu()->getChildByTag(MainLayer::kTagSplashLogo), nullptr);
@@ -72,14 +83,14 @@ TEST_F(MainMenu, SplashPlaysForFiveSecondsOnlyOnTheFirstVisit) {
   EXPECT_NE(menu()->mainMenu(), nullptr) << "later visits show the title at once";
 }
 
-TEST_F(MainMenu, BackKeyDuringTheSplashAsksTheHostToConfirmQuitting) {
+TEST_P(MainMenu, BackKeyDuringTheSplashAsksTheHostToConfirmQuitting) {
   open(PAGE_MAIN);
   harness_.pressBack();
   ASSERT_EQ(hostCalls("onConfirm"), 1u);
   EXPECT_EQ(std::get<int>(harness_.host().callsTo("onConfirm")[0].args[0]), 0);
 }
 
-TEST_F(MainMenu, EachButtonLeadsWhereItSays) {
+TEST_P(MainMenu, EachButtonLeadsWhereItSays) {
   struct Case {
     const char* name;
     engine::Vec2 button;
@@ -125,13 +136,13 @@ TEST_F(MainMenu, EachButtonLeadsWhereItSays) {
   }
 }
 
-TEST_F(MainMenu, HeartCounterPlusOpensTheSimpleShop) {
+TEST_P(MainMenu, HeartCounterPlusOpensTheSimpleShop) {
   showTitle();
   tap(kHeartPlus);
   EXPECT_EQ(topPage(), PAGE_SIMPLE_SHOP);
 }
 
-TEST_F(MainMenu, HelpShowsNinePagesThenCloses) {
+TEST_P(MainMenu, HelpShowsNinePagesThenCloses) {
   showTitle();
   tap(kHelp);
   ASSERT_TRUE(helpOpen());
@@ -154,7 +165,7 @@ TEST_F(MainMenu, HelpShowsNinePagesThenCloses) {
   EXPECT_EQ(helpPageFrame(), "Help0.png") << "it opens on the first page again";
 }
 
-TEST_F(MainMenu, BackKeyClosesTheBoardsBeforeAskingToQuit) {
+TEST_P(MainMenu, BackKeyClosesTheBoardsBeforeAskingToQuit) {
   showTitle();
   tap(kHelp);
   tap(kContinue);
@@ -176,7 +187,7 @@ TEST_F(MainMenu, BackKeyClosesTheBoardsBeforeAskingToQuit) {
   EXPECT_EQ(hostCalls("onConfirm"), 1u);
 }
 
-TEST_F(MainMenu, InvitationDialogSendsEitherInvitationAndStaysUntilClosed) {
+TEST_P(MainMenu, InvitationDialogSendsEitherInvitationAndStaysUntilClosed) {
   showTitle();
   tap(kInvite);
   ASSERT_TRUE(inviteOpen());
@@ -196,7 +207,7 @@ TEST_F(MainMenu, InvitationDialogSendsEitherInvitationAndStaysUntilClosed) {
   EXPECT_EQ(clicks(), 0u) << "closing plays no click";
 }
 
-TEST_F(MainMenu, NothingUnderAnOpenBoardReacts) {
+TEST_P(MainMenu, NothingUnderAnOpenBoardReacts) {
   const engine::Vec2 beneath[] = {kStart, kTrophies, kQuit,      kHelp,   kShop,     kFacebook,
                                   kMusic, kSound,    kChallenge, kInvite, kHeartPlus};
   setLoggedIn(true);
@@ -234,7 +245,7 @@ TEST_F(MainMenu, NothingUnderAnOpenBoardReacts) {
   }
 }
 
-TEST_F(MainMenu, SwitchesShowTheSettingAndApplyItAtOnce) {
+TEST_P(MainMenu, SwitchesShowTheSettingAndApplyItAtOnce) {
   struct Case {
     const char* name;
     bool music, sound;  // the settings before
@@ -274,7 +285,29 @@ TEST_F(MainMenu, SwitchesShowTheSettingAndApplyItAtOnce) {
   }
 }
 
-TEST_F(MainMenu, FacebookBadgeFollowsTheLogInWithinAFrame) {
+TEST_P(MainMenu, TitleLogoPlaysItsThreeMovesForever) {
+  open(PAGE_MAIN);
+  harness_.advance(MainLayer::kSplashSeconds);
+  ASSERT_NE(menu()->titleLogo(), nullptr);
+  // Each move: six frames of 0.2 s keeping the last, then 1.5 s still.
+  const struct {
+    float at;  // seconds since the title showed
+    const char* frame;
+  } cases[] = {
+      {0.1f, "MainUI-logo6a.png"}, {0.5f, "MainUI-logo2.png"},  {1.3f, "MainUI-logo4b.png"},
+      {2.6f, "MainUI-logo4b.png"}, {2.8f, "MainUI-logo4a.png"}, {4.0f, "MainUI-logo5b.png"},
+      {6.7f, "MainUI-logo6b.png"}, {8.2f, "MainUI-logo6a.png"}, {9.4f, "MainUI-logo4b.png"}};
+  float now = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at << " s");
+    harness_.advance(c.at - now);
+    now = c.at;
+    EXPECT_TRUE(menu()->titleLogo()->isFrameDisplayed(
+        engine::FrameCache::getInstance()->findSpriteFrame(c.frame)));
+  }
+}
+
+TEST_P(MainMenu, FacebookBadgeFollowsTheLogInWithinAFrame) {
   showTitle();
   ASSERT_NE(menu()->facebookBadge(), nullptr);
   EXPECT_FALSE(menu()->facebookBadge()->isVisible());
@@ -285,3 +318,10 @@ TEST_F(MainMenu, FacebookBadgeFollowsTheLogInWithinAFrame) {
   harness_.step(kFrame);
   EXPECT_FALSE(menu()->facebookBadge()->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, MainMenu,
+                         testing::Values(PhoneSize{{480, 320}}, PhoneSize{{800, 480}}),
+                         [](const testing::TestParamInfo<PhoneSize>& info) {
+                           return std::to_string(int(info.param.window.width)) + "x" +
+                                  std::to_string(int(info.param.window.height));
+                         });

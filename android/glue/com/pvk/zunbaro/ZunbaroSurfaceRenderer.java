@@ -14,11 +14,16 @@ public final class ZunbaroSurfaceRenderer implements GLSurfaceView.Renderer {
   private final int width;
   private final int height;
 
-  /** The screen size in pixels, and the app's files directory for the record store. */
-  public ZunbaroSurfaceRenderer(int width, int height, String filesDirectory) {
+  /**
+   * The screen size in pixels, the app's files directory for the record store, and the directory
+   * the app unpacked its APK assets into (the game's resource root).
+   */
+  public ZunbaroSurfaceRenderer(
+      int width, int height, String filesDirectory, String assetsDirectory) {
     this.width = width;
     this.height = height;
     ZunbaroRenderer.nativeSetWritablePath(filesDirectory);
+    ZunbaroRenderer.nativeSetResourceRoot(assetsDirectory);
   }
 
   @Override

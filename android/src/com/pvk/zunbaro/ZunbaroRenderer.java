@@ -4,9 +4,10 @@ package com.pvk.zunbaro;
  * The game's drawing thread entries. That thread is the engine's: every native entry of the
  * game, these and the others, is called on it.
  *
- * <p>Order: {@link #nativeSetWritablePath} once, then {@link #nativeInit} each time a drawing
- * surface is created (the first starts the game, a later one rebuilds the graphics of a lost
- * context), then {@link #nativeRender} once per frame. With no GL context current, the first
+ * <p>Order: {@link #nativeSetWritablePath} and {@link #nativeSetResourceRoot} once, then {@link
+ * #nativeInit} each time a drawing surface is created (the first starts the game, a later one
+ * rebuilds the graphics of a lost context), then {@link #nativeRender} once per frame. With no GL
+ * context current, the first
  * {@link #nativeInit} draws into an offscreen headless context instead.
  */
 public final class ZunbaroRenderer {
@@ -16,6 +17,12 @@ public final class ZunbaroRenderer {
 
   /** Where the game keeps its record store (the app's files directory). */
   public static native void nativeSetWritablePath(String directory);
+
+  /**
+   * Where the game's files are: the directory the app unpacked its assets into (a sibling
+   * "resources" directory, when present, is searched after it). Call before the first surface.
+   */
+  public static native void nativeSetResourceRoot(String directory);
 
   /** The drawing surface was created, with its size in pixels. */
   public static native void nativeInit(int width, int height);

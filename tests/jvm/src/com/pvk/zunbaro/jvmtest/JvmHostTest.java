@@ -25,7 +25,8 @@ import org.w3c.dom.NodeList;
  * run, the language answer picks the localization file, social messages and store results come
  * back through the native entries, and every save hands the host its copy.
  *
- * <p>System properties: zb.assets (the resource root, to read the localization files) and
+ * <p>System properties: zb.assets (the resource root: handed to the library through
+ * nativeSetResourceRoot, and read here for the localization files) and
  * java.library.path (where libzunbaro is). One line per check; exit status 1 on any failure.
  */
 public final class JvmHostTest {
@@ -56,6 +57,7 @@ public final class JvmHostTest {
 
       System.loadLibrary(ZunbaroRenderer.LIBRARY);
       ZunbaroRenderer.nativeSetWritablePath(dataDir.toString());
+      ZunbaroRenderer.nativeSetResourceRoot(assets.toString());
       ZunbaroRenderer.nativeInit(480, 320);
 
       startUp(dataDir);

@@ -1,0 +1,26 @@
+# Installs the build into a fresh prefix and runs the installed game from an unrelated directory:
+# it must find its assets and font by itself. Variables: BUILD_DIR, WORK_DIR, CHECKER.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/elsewhere)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
+  RESULT_VARIABLE install_result OUTPUT_QUIET ERROR_VARIABLE install_output)
+if(NOT install_result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${install_output}")
+endif()
+if(NOT EXISTS ${WORK_DIR}/prefix/share/zunbaro/resources/fonts/NanumGothic.ttf)
+  message(FATAL_ERROR "the font was not installed")
+endif()
+set(shot ${WORK_DIR}/shot.png)
+execute_process(
+  COMMAND ${WORK_DIR}/prefix/bin/zunbaro --headless --frames 2 --size 480x320
+          --screenshot ${shot} --data ${WORK_DIR}/data
+  WORKING_DIRECTORY ${WORK_DIR}/elsewhere
+  RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_output TIMEOUT 60)
+if(NOT run_result EQUAL 0)
+  message(FATAL_ERROR "the installed zunbaro exited with ${run_result}:\n${run_output}")
+endif()
+execute_process(COMMAND ${CHECKER} ${shot} 480 320 RESULT_VARIABLE check_result
+  OUTPUT_VARIABLE check_output ERROR_VARIABLE check_output)
+if(NOT check_result EQUAL 0)
+  message(FATAL_ERROR "screenshot check failed: ${check_output}")
+endif()
