@@ -24,8 +24,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (parsed.options->headless) {
-      std::printf("%s\n", LevelRunner::run(replay).toJson().c_str());
-      return 0;
+      // The outcome of a replay comes from the level runner (a fresh record, no window).
+      std::fprintf(stderr,
+                   "zunbaro: a headless replay is played by the level runner: "
+                   "./zb play --headless --replay FILE (build/tools/zb-level --replay FILE)\n");
+      return 2;
     }
   }
   desktop::DesktopApp app(*parsed.options);
