@@ -6,6 +6,7 @@
 #include "ShopFixture.h"
 #include "shop/CoinListLayer.h"
 #include "shop/CoinPrice.h"
+#include "shop/GameCoin.h"
 #include "shop/GoldBar.h"
 #include "shop/GoodsListLayer.h"
 
@@ -138,6 +139,32 @@ TEST_F(CoinShop, BackReturnsToTheScreenItWasOpenedFrom) {
     EXPECT_EQ(fromLayer.get(), nullptr);  // a new screen, not the old one kept
     EXPECT_EQ(PageUtils::pageStack(), std::vector<int>{c.from});
   }
+}
+
+// The heart counter's plus button on the shop before a level opens the simple shop, whose back
+// button returns to a new shop before a level; a purchase the gold does not cover on the way
+// goes to the coin shop and back again.
+TEST_F(CoinShop, TheWayBackThroughTheSimpleShop) {
+  UserOptions::updateGolds(-UserOptions::getGolds());
+  open(PAGE_SHOP);
+  auto* hearts = dynamic_cast<GameCoin*>(find({GoodsListLayer::kGameCoinTag}));
+  ASSERT_NE(hearts, nullptr);
+  // Its upper half: the lower half lies on the back button's top edge, whose menu is asked first.
+  harness_.tap(centreOf(hearts->buttonMenu()->getChildren().front().get()) + engine::Vec2(0, 8));
+  harness_.step();
+  ASSERT_EQ(runningPage(), PAGE_SIMPLE_SHOP);
+
+  auto* goods = dynamic_cast<GoodsListLayer*>(find({GoodsListLayer::kListTag}));
+  tap(goods->menu()->getChildByTag(GoodsListLayer::kPass));  // no gold for the pass
+  ASSERT_EQ(runningPage(), PAGE_COIN_SHOP);
+  EXPECT_EQ(PageUtils::pageStack(),
+            (std::vector<int>{PAGE_SHOP, PAGE_SIMPLE_SHOP, PAGE_COIN_SHOP}));
+  tap(backButton());
+  EXPECT_EQ(runningPage(), PAGE_SIMPLE_SHOP);
+  harness_.pressBack();
+  harness_.step();
+  EXPECT_EQ(runningPage(), PAGE_SHOP);
+  EXPECT_EQ(PageUtils::pageStack(), std::vector<int>{PAGE_SHOP});
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "ShopFixture.h"
+#include "gameplay/GameLayer.h"
 #include "host/FBDelegate.h"
+#include "shell/PageTable.h"
 #include "shop/GameCoin.h"
 #include "shop/GoldBar.h"
 #include "shop/GoodsListLayer.h"
@@ -64,6 +66,19 @@ TEST_F(ShopBeforeALevel, NextSpendsAHeartAndStartsTheLevel) {
     UserOptions::setIsOnChallenge(false);
     gNow += 2 * 86400;  // the pass runs out before the next case
   }
+}
+
+// The whole way in: level select's choice, the shop, next, and the real level scene.
+TEST_F(ShopBeforeALevel, NextOpensTheChosenLevelScene) {
+  PageTable::installPages();  // the game's own level page, not the stand-in
+  UserOptions::setGameCoins(2);
+  UserOptions::setStage(3);
+  open(PAGE_SHOP);
+  pressNext();
+  auto* level = dynamic_cast<GameLayer*>(harness_.find({GameLayer::kLayerTag}));
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(UserOptions::getGameCoins(), 1);
+  EXPECT_EQ(PageUtils::pageStack(), std::vector<int>{PAGE_SHOP});  // the level is not pushed
 }
 
 // With no heart and no pass, the dialog offers the start for 100 gold; 99 are not enough.
