@@ -187,6 +187,8 @@ class GameLayer : public engine::Layer {
   bool runWasLost() const { return runLost_; }
   // Hits that cost a hit point in this run.
   int getHits() const { return hits_; }
+  // Level objects made so far in this run.
+  int getObjectsCreated() const { return objectsCreated_; }
 
   // Class-wide state of the level scene.
   static int getScore() { return _score; }
@@ -238,6 +240,7 @@ class GameLayer : public engine::Layer {
   bool runEnded_ = false;
   bool runLost_ = false;
   int hits_ = 0;
+  int objectsCreated_ = 0;
   float backgroundTileWidth_ = 0;
 
   engine::Ptr<engine::ProgressNode> itemTimers_[kItemSlots];

@@ -187,6 +187,7 @@ void GameLayer::createGameObject(const engine::PropertyList& record) {
   engine::Ptr<GameObject> object = GameObject::gameobjectWithData(
       name, position, speed, minRand, maxRand, length, script, params, flipX);
   if (!object) return;
+  ++objectsCreated_;
 
   switch (nodeForType(object->getType())) {
     case kCommon:

@@ -75,6 +75,7 @@ std::time_t LevelRun::clockForSeed(uint32_t seed) { return kRunEpoch + std::time
 bool LevelRun::prepare() {
   nextTouch_ = 0;
   frames_ = 0;
+  touchesMade_ = 0;
   finished_ = false;
 
   gRunClock = clockForSeed(options_.seed);
@@ -101,6 +102,7 @@ bool LevelRun::prepare() {
 GameLayer* LevelRun::layer() const { return opened_ ? layer_.get() : nullptr; }
 
 void LevelRun::touch() {
+  ++touchesMade_;
   const engine::Size& window = harness_.windowSize();
   harness_.tap(engine::Vec2(window.width / 2, window.height / 2));
 }

@@ -81,6 +81,8 @@ class LevelRun {
   // A touch now, besides the scheduled ones (a bot deciding as it goes).
   void touch();
   int frames() const { return frames_; }
+  // Touches made so far, scheduled or not.
+  int touches() const { return touchesMade_; }
   LevelRunResult result() const;
 
   // The calendar time a run with this seed believes it is.
@@ -92,6 +94,7 @@ class LevelRun {
   engine::WeakPtr<GameLayer> layer_;
   size_t nextTouch_ = 0;
   int frames_ = 0;
+  int touchesMade_ = 0;
   bool opened_ = false;
   bool finished_ = false;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "gameplay/LevelRunner.h"
 
 int main(int argc, char** argv) {
@@ -14,10 +15,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zb level: %s\n", error.c_str());
     return 2;
   }
+  // The game's warnings (host calls the headless host does not answer, ...) would bury the one
+  // line a tool reads; they are kept and shown only when the level does not open.
+  std::vector<std::string> logLines;
+  if (!engine::logEnabled()) {
+    engine::setLogSink([&logLines](const std::string& line) { logLines.push_back(line); });
+  }
   const LevelRunResult result = LevelRunner::run(options);
+  engine::setLogSink(nullptr);
   if (result.result == LevelRunResult::kNotOpened) {
-    std::fprintf(stderr, "zb level: level %d could not be opened (ZB_LOG=1 says why)\n",
-                 options.level);
+    for (const std::string& line : logLines) {
+      if (line.find("[GameLayer]") != std::string::npos) std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    std::fprintf(stderr, "zb level: level %d could not be opened\n", options.level);
     return 1;
   }
   std::printf("%s\n", result.toJson().c_str());

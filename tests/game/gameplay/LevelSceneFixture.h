@@ -37,11 +37,13 @@ class LevelSceneTest : public testing::Test {
   }
 
   // A harness of the given window; with a fixture folder its levels/ come first.
-  engine::Harness& makeHarness(engine::Size window = {480, 320}, const std::string& fixture = {}) {
+  engine::Harness& makeHarness(engine::Size window = {480, 320}, const std::string& fixture = {},
+                               bool pixels = false) {
     run_.reset();
     harness_.reset();
     engine::HarnessOptions options;
     options.window = window;
+    options.eglRenderer = pixels;
     harness_.emplace(options);
     if (!fixture.empty()) {
       engine::Files* files = engine::Files::getInstance();

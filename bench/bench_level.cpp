@@ -1,0 +1,147 @@
+// A whole level simulated headless with the null renderer through the level runner: the cost of
+// a frame with the level's live objects, how many simulated seconds pass per wall second, the peak
+// number of live level objects, and heap allocations per frame in steady play (frames that create
+// no object once the player is placed). Replaces the global operator new to count allocations.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/testing/Harness.h"
+#include "gameplay/GameEvent.h"
+#include "gameplay/GameLayer.h"
+#include "gameplay/LevelRunner.h"
+#include "gameplay/Player.h"
+#include "record/UserOptions.h"
+
+// --- allocation counting -----------------------------------------------------------------------
+
+// These replacements are the program's operator new and delete, so malloc/free pair up; GCC cannot
+// see that and warns about a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+long gAllocations = 0;  // the engine runs on one thread, and so does this program's timed loop
+}
+
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  ++gAllocations;
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  ++gAllocations;
+  const std::size_t a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+int liveObjects(GameLayer* layer) {
+  size_t n = 0;
+  for (engine::Node* node :
+       {layer->getObjectNodeA(), layer->getObjectNodeB(), layer->getCommonNode()}) {
+    if (node) n += node->getChildrenCount();
+  }
+  return int(n);
+}
+
+struct LevelCase {
+  int level;
+  bool challenge;
+  // A challenge run with a shield that never ends: the rainbow ground keeps the player up and the
+  // lists keep coming, so the run lasts the whole budget.
+  bool shielded;
+};
+
+constexpr LevelCase kCases[] = {
+    {0, false, false}, {15, false, false}, {31, false, false}, {0, true, true}};
+
+void BM_Level(benchmark::State& state) {
+  const LevelCase c = kCases[state.range(0)];
+  LevelRunOptions options;
+  options.level = c.level;
+  options.challenge = c.challenge;
+  options.seed = 5;
+  options.maxSeconds = 60;
+  for (int i = 0; i < 120; ++i) options.touches.push_back(0.5f + 0.55f * i);
+
+  engine::Harness harness;
+  double frameSeconds = 0, openingSeconds = 0, simulated = 0;
+  long frames = 0, steadyFrames = 0, steadyAllocations = 0, quietFrames = 0, quietAllocations = 0;
+  int peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LevelRun run(harness, options);
+    run.prepare();
+    state.ResumeTiming();
+    bool shieldOn = false;
+    for (;;) {
+      GameLayer* layer = run.layer();
+      const int createdBefore = layer ? layer->getObjectsCreated() : 0;
+      const int touchesBefore = run.touches();
+      const bool placed = layer && layer->isTouchEnabled();
+      const long allocationsBefore = gAllocations;
+      const auto begin = std::chrono::steady_clock::now();
+      const bool more = run.step();
+      const double spent =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+      // The opening frames load the sheets and build the scene; play starts with the player.
+      if (placed) {
+        frameSeconds += spent;
+        ++frames;
+      } else {
+        openingSeconds += spent;
+      }
+      layer = run.layer();
+      if (c.shielded && !shieldOn && layer && layer->isTouchEnabled()) {
+        Player::getInstance()->handleEvent(GameEvent(GameEvent::NO_DAMAGE_ON));
+        shieldOn = true;
+      } else if (placed && layer && layer->getObjectsCreated() == createdBefore) {
+        // Frames that make no object; of those, the ones without a touch (no jump to animate).
+        const long made = gAllocations - allocationsBefore;
+        steadyAllocations += made;
+        ++steadyFrames;
+        if (run.touches() == touchesBefore) {
+          quietAllocations += made;
+          ++quietFrames;
+        }
+      }
+      if (layer) peak = std::max(peak, liveObjects(layer));
+      if (!more) break;
+    }
+    simulated += run.layer() ? run.layer()->getElapsed() - GameLayer::kStartMoveDelay : 0;
+  }
+  state.counters["us_per_frame"] = frames ? 1e6 * frameSeconds / double(frames) : 0;
+  state.counters["sim_s_per_wall_s"] = frameSeconds > 0 ? simulated / frameSeconds : 0;
+  state.counters["opening_ms"] = 1e3 * openingSeconds / double(state.iterations());
+  state.counters["level_seconds"] = simulated / double(state.iterations());
+  state.counters["peak_objects"] = peak;
+  state.counters["allocs_per_steady_frame"] =
+      steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0;
+  state.counters["allocs_per_quiet_frame"] =
+      quietFrames ? double(quietAllocations) / double(quietFrames) : 0;
+}
+BENCHMARK(BM_Level)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
