@@ -80,6 +80,6 @@ void Block::onTriggerEnter() {
     default:
       break;
   }
-  if (Player* player = Player::getInstance())
+  if (Player* player = Player::current())
     player->handleEvent(GameEvent(eventKindForType(type_)));
 }

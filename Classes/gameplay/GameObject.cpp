@@ -263,7 +263,7 @@ engine::SpriteFrame* GameObject::frameAt(int index) const {
 }
 
 bool GameObject::playerPlaced(Vec2& out) {
-  Player* player = Player::getInstance();
+  Player* player = Player::current();
   if (!player) return false;
   out = player->getPosition();
   return !(out.x == 0 && out.y == 0);

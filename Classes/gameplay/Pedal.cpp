@@ -92,12 +92,12 @@ void Pedal::checkPlayer() {
 }
 
 void Pedal::onTriggerEnter() {
-  if (Player* player = Player::getInstance()) player->setOnPedal(true, levelY_, this);
+  if (Player* player = Player::current()) player->setOnPedal(true, levelY_, this);
   inside_ = true;
 }
 
 void Pedal::onTriggerExit() {
-  if (Player* player = Player::getInstance()) player->setOnPedal(false, levelY_, this);
+  if (Player* player = Player::current()) player->setOnPedal(false, levelY_, this);
   inside_ = false;
   armed_ = false;
 }

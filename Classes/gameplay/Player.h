@@ -61,6 +61,9 @@ class Player : public engine::Sprite {
 
   // The player, made on first use from "Player_01.png"; null while that frame is not loaded.
   static Player* getInstance();
+  // The player if it has been made, without trying to make it: what the level objects test
+  // against, so a missing player picture is reported once rather than at every check.
+  static Player* current() { return _instance.get(); }
   // Tests and the game reset: forget the player (detached from its scene first), so the next
   // getInstance makes a fresh one; also clears the no-damage flag.
   static void resetForTests();

@@ -26,7 +26,7 @@ void SpringPedal::onTriggerEnter() {
   auto animation = engine::Animation::create(std::move(frames), kFrameDelay);
   auto play = engine::Animate::create(animation.get());
   auto launch = engine::CallFunc::create([] {
-    if (Player* player = Player::getInstance()) player->handleEvent(GameEvent(GameEvent::SPRING));
+    if (Player* player = Player::current()) player->handleEvent(GameEvent(GameEvent::SPRING));
   });
   auto sequence = engine::Sequence::create({play.get(), launch.get()});
   runAction(sequence.get());
