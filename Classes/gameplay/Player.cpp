@@ -285,6 +285,9 @@ void Player::setOnPedal(bool on, float y, Pedal* pedal) {
 
 void Player::onPedal(float, Pedal* pedal) {
   if (speed_ > 0) return;  // rising: the player passes up through platforms
+  // On the plane the player is frozen where it is: a platform passing through does not take it
+  // off the plane (which would leave the plane shown and the flight's end unheard).
+  if (isFlying()) return;
   if (pedal) {
     switch (pedal->getType()) {
       case OBJECT_PLANE:

@@ -292,6 +292,10 @@ TEST_F(PlayerTest, FlyingFreezesThePlayer) {
   EXPECT_EQ(player->getPosition(), Vec2(134, -100)) << "no motion";
   EXPECT_FALSE(player->isDead()) << "no death check";
   player->setPosition(Vec2(134, 172));
+  auto through = makeObject("Plain", {-8, 0});
+  player->setOnPedal(true, 0, dynamic_cast<Pedal*>(through.get()));
+  EXPECT_EQ(player->getMode(), Player::MODE_FLYING) << "a platform passing through keeps it flying";
+  EXPECT_FALSE(player->isStanding());
 
   send(player, GameEvent::ABOUT_TO_END_FLY);
   EXPECT_EQ(player->getMode(), Player::MODE_FLY_ENDING);
