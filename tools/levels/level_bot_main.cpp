@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
       if (end != 2)
         save(r, replayName(level, false));
       else
-        save(r, replayName(level, false).insert(10, "_happy"));
+        save(r, replayName(level, false).insert(9, "_happy"));
     }
   }
   if (challenge) {
