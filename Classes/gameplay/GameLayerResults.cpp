@@ -1,34 +1,235 @@
 // GameLayer's results: recording a finished run and the result screen over the frozen level.
-#include "engine/scene/ColorLayer.h"
-#include "engine/scene/Menu.h"
+//
+// Everything game over records lies between one beginTrans and one commit, so a trophy earned
+// on any of the run's totals shows the new-trophy banner, and shows it once; it is also one save
+// of the record, so a run is never half recorded.
+#include <optional>
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Sprite.h"
 #include "gameplay/GameLayer.h"
+#include "gameplay/GameLayerPanel.h"
 #include "gameplay/Player.h"
 #include "host/FBDelegate.h"
 #include "record/UserOptions.h"
+#include "shell/GraphicUtils.h"
+#include "shell/MyAnchor.h"
+#include "shell/MyObjects.h"
+#include "shell/ParseUtils.h"
+#include "shop/GameCoin.h"
 
-void GameLayer::gameover(bool died) {
-  resetStatus(-1);
-  _paused = true;
-  UserOptions::setScore(_score, level_);
-  UserOptions::beginTrans();
-  Player* player = Player::getInstance();
-  if (!player) return;
-  if (died) {
-    UserOptions::setContinueValue(elapsed_, nextRecord_, _score);
-    UserOptions::addDie(1);
-  } else {
-    UserOptions::saveLevel(level_, player->getSun(), !player->isHurted(), player->getLevelHP());
-    if (player->isDarkNoEtouch()) UserOptions::newThopy(19);
+namespace {
+
+constexpr const char* kLeaderboardKey = "tovik";
+constexpr int kJumpUpgradeItem = 4;
+constexpr int kHeartUpgradeItem = 5;
+constexpr int kUpgradeComplete = 3;
+constexpr int kDarkWithoutTorchTrophy = 19;
+
+constexpr engine::Color4B kLostShade{0, 0, 0, 128};
+constexpr engine::Color4B kWonShade{0, 0, 0, 255};
+constexpr engine::Color3B kScoreColor{255, 255, 206};
+constexpr engine::Color3B kBlack{0, 0, 0};
+constexpr float kRevealSeconds = 0.25f;
+constexpr float kLostMenuDelay = 0.2f;
+constexpr float kWonMenuDelay = 0.4f;
+constexpr float kLostSlideSeconds = 0.3f;
+constexpr float kWonSlideSeconds = 0.5f;
+constexpr float kLostPanelTopGap = 100;
+constexpr float kWonPanelTopGap = 110;
+constexpr engine::Vec2 kPanelTitlePoint{70, 120};
+constexpr engine::Vec2 kOfferPicturePoint{110, 120};
+constexpr engine::Vec2 kOfferIconPoint{0, 120};
+constexpr float kOfferIconScale = 0.8f;
+constexpr engine::Vec2 kShortcutLabelPoint{73, 20};
+constexpr float kStampDelay = 0.5f;
+constexpr float kStampSeconds = 0.5f;
+constexpr float kStampScale = 4.0f;
+constexpr float kStampEaseRate = 2.0f;
+constexpr float kBannerSeconds = 2.0f;
+constexpr engine::Vec2 kHeartCounterDesignPoint{270, 296};
+
+enum class Offer { None, Jump, Heart };
+
+// The shop shortcut a lost run offers, in this order: both upgrades complete → none; both
+// incomplete → the game's random number decides; otherwise the one that is not complete.
+Offer chooseOffer() {
+  const int jump = UserOptions::getItemCount(kJumpUpgradeItem);
+  const int heart = UserOptions::getItemCount(kHeartUpgradeItem);
+  if (jump == kUpgradeComplete && heart == kUpgradeComplete) return Offer::None;
+  if (jump < kUpgradeComplete && heart < kUpgradeComplete) {
+    return ParseUtils::getRandom() % 2 == 0 ? Offer::Jump : Offer::Heart;
   }
-  UserOptions::addOnPlane(player->getLevelPlane());
-  UserOptions::addOnLeaf(player->getLevelLeaf());
-  UserOptions::addOnUFO(player->getLevelUfo());
-  UserOptions::addVC(player->getLevelHP());
-  UserOptions::addSun(player->getLevelSun());
-  UserOptions::commit();
-  const engine::Color4B backdrop(0, 0, 0, died ? 128 : 255);
-  addChild(engine::ColorLayer::create(backdrop), kPanelZ, kPanelTag);
-  addChild(engine::Menu::create(), kPanelMenuZ, kPanelMenuTag);
+  if (heart >= kUpgradeComplete) return Offer::Jump;
+  return Offer::Heart;
 }
 
-void GameLayer::postScore() { FBDelegate::callAndroidPostScore(_score, "tovik"); }
+void revealAfter(engine::Node* node, float seconds) {
+  node->setVisible(false);
+  node->runAction(
+      engine::Sequence::create({engine::DelayTime::create(seconds), engine::Show::create()}));
+}
+
+engine::Ptr<engine::SpriteButton> localizedButton(const char* key, const engine::Vec2& at,
+                                                  engine::MenuCallback callback) {
+  const std::string normal = UserOptions::getLocalizationByKey(key);
+  const std::string pressed = UserOptions::getLocalizationByKey(std::string(key) + "_DOWN");
+  return MyObjects::menuItemSpriteFromFile(normal, pressed, at, ANCHOR_CENTER, std::move(callback));
+}
+
+// A panel picture that slides from `from` to the window's centre.
+engine::Ptr<engine::Sprite> slidingPanel(const std::string& picture, const engine::Vec2& from,
+                                         const engine::Vec2& centre, float seconds) {
+  engine::Ptr<engine::Sprite> panel = MyObjects::spriteFromFile(picture, from, ANCHOR_CENTER);
+  panel->runAction(engine::MoveTo::create(seconds, centre));
+  return panel;
+}
+
+}  // namespace
+
+void GameLayer::gameover(bool died) {
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  const engine::Vec2 centre(win.width / 2, win.height / 2);
+  Player* player = Player::getInstance();
+
+  resetStatus(-1);
+  _paused = true;
+  // The run's recording is one save: the record and its host copy change whole or not at all.
+  std::optional<UserOptions::SaveTransaction> save;
+  save.emplace();
+  UserOptions::setScore(_score, level_);
+  engine::Ptr<engine::Menu> menu = game_panel::menu();
+  menu->setPosition(centre);
+  UserOptions::beginTrans();
+
+  engine::Ptr<engine::Popup> shade;
+  auto addButton = [&](const char* key, engine::Vec2 at, void (GameLayer::*action)(engine::Ref*)) {
+    menu->addChild(
+        localizedButton(key, at, [this, action](engine::Ref* s) { (this->*action)(s); }));
+  };
+  const std::string scoreText = "My Score : " + ParseUtils::parseStringString(_score);
+
+  if (died) {
+    UserOptions::setContinueValue(elapsed_, nextRecord_, _score);
+    shade = game_panel::backdrop(kLostShade);
+    const Offer offer = chooseOffer();
+    const engine::Vec2 from(win.width / 2, win.height - kLostPanelTopGap);
+    engine::Ptr<engine::Sprite> panel;
+    if (offer != Offer::None) {
+      panel = slidingPanel("UISheet-bar2.png", from, centre, kLostSlideSeconds);
+      const bool jump = offer == Offer::Jump;
+      engine::Ptr<engine::Sprite> picture = MyObjects::spriteFromFile(
+          UserOptions::getLocalizationByKey(jump ? "PIC_SHOTCUT_JUMP" : "PIC_SHOTCUT_HEART"),
+          kOfferPicturePoint, ANCHOR_CENTER);
+      engine::Ptr<engine::Sprite> icon =
+          MyObjects::spriteFromFile(jump ? "c5.png" : "c6.png", kOfferIconPoint, ANCHOR_CENTER);
+      icon->setScale(kOfferIconScale);
+      picture->addChild(icon.get());
+      revealAfter(picture.get(), kRevealSeconds);
+      panel->addChild(picture.get());
+      engine::Ptr<engine::SpriteButton> shop =
+          MyObjects::menuItemSpriteFromFile("button2.png", "button2down.png", {-110, -60},
+                                            ANCHOR_CENTER, [this](engine::Ref*) { goShop(); });
+      shop->addChild(
+          MyObjects::fixedLabelWithString(UserOptions::getLocalizationByKey("MENU_SHOTCUT"),
+                                          kShortcutLabelPoint, kBlack),
+          1);
+      menu->addChild(shop.get(), 1);
+    } else {
+      panel = slidingPanel("ingame-pausebar.png", from, centre, kLostSlideSeconds);
+      engine::Ptr<engine::Sprite> title =
+          MyObjects::spriteFromFile("ingame-pausebar-die.png", kPanelTitlePoint, ANCHOR_CENTER);
+      revealAfter(title.get(), kRevealSeconds);
+      panel->addChild(title.get());
+    }
+    // The offer panel is wider: its buttons stand further right.
+    const float x = offer != Offer::None ? 60 : 40;
+    if (challenge_) {
+      // A challenge cannot be revived.
+      addButton("BTN_BACK", {x, 20}, &GameLayer::backClick);
+      addButton("BTN_REPLAY", {x, -40}, &GameLayer::restartClick);
+    } else {
+      addButton("BTN_BACK", {x, 40}, &GameLayer::backClick);
+      addButton("BTN_REVIVE", {x, -10}, &GameLayer::reviveClick);
+      addButton("BTN_REPLAY", {x, -60}, &GameLayer::restartClick);
+    }
+    revealAfter(menu.get(), kLostMenuDelay);
+    shade->addChild(panel.get());
+    UserOptions::addDie(1);
+    engine::Ptr<engine::TextLabel> score = MyObjects::fixedLabelWithString(
+        scoreText, {win.width / 2 + (offer != Offer::None ? 75 : 55), win.height / 2 + 80},
+        kScoreColor);
+    revealAfter(score.get(), kRevealSeconds);
+    shade->addChild(score.get(), 1);
+  } else {
+    shade = game_panel::backdrop(kWonShade);
+    engine::Ptr<engine::Sprite> panel =
+        slidingPanel("ingame-pausebar.png", {win.width / 2, win.height - kWonPanelTopGap}, centre,
+                     kWonSlideSeconds);
+    engine::Ptr<engine::Sprite> title =
+        MyObjects::spriteFromFile("ingame-pausebar-win.png", kPanelTitlePoint, ANCHOR_CENTER);
+    revealAfter(title.get(), kRevealSeconds);
+    panel->addChild(title.get());
+    shade->addChild(panel.get(), 0);
+    addButton("BTN_BACK", {40, 40}, &GameLayer::backClick);
+    addButton("BTN_REPLAY", {40, -10}, &GameLayer::restartClick);
+    addButton("BTN_NEXTSTAGE", {40, -60}, &GameLayer::nextClick);
+    revealAfter(menu.get(), kWonMenuDelay);
+    engine::Ptr<engine::TextLabel> score = MyObjects::fixedLabelWithString(
+        scoreText, {win.width / 2 + 55, win.height / 2 + 80}, kScoreColor);
+    revealAfter(score.get(), kRevealSeconds);
+    shade->addChild(score.get(), 1);
+
+    const bool perfect = player && !player->isHurted();
+    if (perfect) {
+      engine::Ptr<engine::Sprite> flag = MyObjects::spriteFromFrame(
+          "PerfectFlag.png", {win.width / 2 + 140, win.height / 2 + 50}, ANCHOR_CENTER);
+      revealAfter(flag.get(), kStampDelay);
+      shade->addChild(flag.get(), 2);
+    }
+    const bool improved = UserOptions::saveLevel(level_, player ? player->getSun() : 0, perfect,
+                                                 player ? player->getLevelHP() : 0);
+    if (improved) {
+      const engine::Vec2 at(win.width / 2 - 150, win.height / 2 + 70);
+      engine::Ptr<engine::Sprite> stamp = MyObjects::spriteFromFile(
+          UserOptions::getLocalizationByKey("PIC_NEWRECORD"), at, ANCHOR_CENTER);
+      stamp->setScale(kStampScale);
+      stamp->setVisible(false);
+      stamp->runAction(engine::Sequence::create(
+          {engine::DelayTime::create(kStampDelay), engine::Show::create(),
+           engine::Spawn::create(
+               {engine::EaseIn::create(engine::MoveTo::create(kStampSeconds, at), kStampEaseRate),
+                engine::ScaleTo::create(kStampSeconds, 1.0f)})}));
+      shade->addChild(stamp.get(), 2);
+    }
+    if (player && player->isDarkNoEtouch()) UserOptions::newThopy(kDarkWithoutTorchTrophy);
+  }
+
+  engine::Ptr<engine::Sprite> plate = MyObjects::spriteFromFile(
+      "gamestage_scoreback.png", {win.width / 2 + 65, win.height / 2 + 80}, ANCHOR_CENTER);
+  revealAfter(plate.get(), kRevealSeconds);
+  shade->addChild(plate.get(), 0);
+  shade->addChild(
+      GameCoin::sharedGameCoinWithoutButton(GraphicUtils::relativePoint(kHeartCounterDesignPoint)),
+      100);
+  if (player) {
+    UserOptions::addOnPlane(player->getLevelPlane());
+    UserOptions::addOnLeaf(player->getLevelLeaf());
+    UserOptions::addOnUFO(player->getLevelUfo());
+    UserOptions::addVC(player->getLevelHP());
+    UserOptions::addSun(player->getLevelSun());
+  }
+  save.reset();
+  if (UserOptions::commit()) {
+    engine::Ptr<engine::Sprite> banner =
+        MyObjects::spriteFromFile("NewTrophy.png", {win.width / 2, -50}, ANCHOR_CENTER);
+    banner->runAction(engine::MoveTo::create(kBannerSeconds, {win.width / 2, 20}));
+    shade->addChild(banner.get());
+  }
+  addChild(shade.get(), kPanelZ, kPanelTag);
+  addChild(menu.get(), kPanelMenuZ, kPanelMenuTag);
+}
+
+void GameLayer::postScore() { FBDelegate::callAndroidPostScore(_score, kLeaderboardKey); }

@@ -2,9 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/TouchDispatcher.h"
-#include "engine/scene/ColorLayer.h"
-#include "engine/scene/Menu.h"
+#include "engine/scene/Popup.h"
 #include "record/UserOptions.h"
 #include "shell/GraphicUtils.h"
 #include "shell/MyAnchor.h"
@@ -19,20 +17,6 @@ namespace {
 constexpr engine::Color4B kShade{0, 0, 0, 220};
 constexpr engine::Color3B kBlack{0, 0, 0};
 
-// The dialog's backdrop: it takes every touch ahead of the menus beneath it, so nothing under
-// the dialog reacts; the dialog's own menus sit ahead of it.
-class ShortfallBackdrop : public engine::ColorLayer {
- public:
-  static constexpr int kTouchPriority = engine::TouchDispatcher::kMenuPriority - 2;
-  static constexpr int kMenuPriority = engine::TouchDispatcher::kMenuPriority - 3;
-
-  explicit ShortfallBackdrop(const engine::Color4B& color) : engine::ColorLayer(color) {
-    setTouchPriority(kTouchPriority);
-    setTouchEnabled(true);
-  }
-  bool onTouchBegan(engine::Touch*) override { return true; }
-};
-
 }  // namespace
 
 bool HeartPurchase::hasEnoughGameCoin(engine::Node* layer, const Dialog& dialog) {
@@ -46,27 +30,25 @@ void HeartPurchase::showShortfallDialog(engine::Node* layer, const Dialog& dialo
   const float w = win.width;
   const float h = win.height;
 
-  engine::Ptr<engine::Menu> menu = engine::Menu::create();
+  // A popup: nothing beneath it reacts and the back key is swallowed until a button leaves.
+  engine::Ptr<engine::Popup> shade = engine::Popup::create(kShade);
+  engine::Menu* menu = shade->getMenu();
   menu->setPosition(w / 2, h / 2);
-  menu->setTouchPriority(ShortfallBackdrop::kMenuPriority);
+  menu->setTag(kMenuTag);
   UserOptions::beginTrans();
 
-  engine::Ptr<ShortfallBackdrop> shade = engine::make<ShortfallBackdrop>(kShade);
   shade->addChild(MyObjects::spriteFromFile("ingame-pausebar.png",
                                             GraphicUtils::relativePoint({240, 160}), ANCHOR_CENTER),
                   0);
   shade->addChild(MyObjects::spriteFromFile(UserOptions::getLocalizationByKey("PIC_NOTOVIN"),
                                             {w / 2 - 5, h / 2 + 25}, ANCHOR_CENTER),
                   100);
-  engine::Ptr<GoldBar> gold = GoldBar::sharedGoldBar(GraphicUtils::relativePoint({117, 24}));
-  gold->buttonMenu()->setTouchPriority(ShortfallBackdrop::kMenuPriority);
-  shade->addChild(gold, 100);
-  engine::Ptr<GameCoin> hearts =
-      dialog.heartCounterWithButton
-          ? GameCoin::sharedGameCoin(GraphicUtils::relativePoint({270, 296}))
-          : GameCoin::sharedGameCoinWithoutButton(GraphicUtils::relativePoint({270, 296}));
-  hearts->buttonMenu()->setTouchPriority(ShortfallBackdrop::kMenuPriority);
-  shade->addChild(hearts, 100);
+  // The widgets' plus buttons stay usable: the popup lifts their menus above its shade.
+  shade->addChild(GoldBar::sharedGoldBar(GraphicUtils::relativePoint({117, 24})), 100);
+  const engine::Vec2 heartsAt = GraphicUtils::relativePoint({270, 296});
+  shade->addChild(dialog.heartCounterWithButton ? GameCoin::sharedGameCoin(heartsAt)
+                                                : GameCoin::sharedGameCoinWithoutButton(heartsAt),
+                  100);
 
   engine::Ptr<engine::SpriteButton> buy = MyObjects::menuItemSpriteFromFile(
       "button2.png", "button2down.png", {-10, -60}, ANCHOR_CENTER, dialog.buy);
@@ -83,7 +65,6 @@ void HeartPurchase::showShortfallDialog(engine::Node* layer, const Dialog& dialo
       engine::Sequence::create({engine::DelayTime::create(kMenuDelay), engine::Show::create()}));
 
   layer->addChild(shade, kDialogZOrder, kDialogTag);
-  shade->addChild(menu, kMenuZOrder, kMenuTag);
 }
 
 void HeartPurchase::buyHeart(const std::function<void(int level)>& startLevel) {

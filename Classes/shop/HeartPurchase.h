@@ -22,7 +22,6 @@ class HeartPurchase {
   static constexpr int kDialogTag = 800;
   static constexpr int kDialogZOrder = 200;
   static constexpr int kMenuTag = 1;
-  static constexpr int kMenuZOrder = 101;
   // The dialog's buttons appear, and take touches, only after this delay.
   static constexpr float kMenuDelay = 0.2f;
 

@@ -1,6 +1,7 @@
 // The heart shortfall dialog shared by the shop and the level scene: when it opens, that nothing
 // beneath it reacts, its late buttons, and what buying a start for 100 gold does.
 #include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
@@ -15,7 +16,10 @@ namespace {
 
 class HeartShortfall : public hud_test::HudTest {
  protected:
-  HeartShortfall() {
+  HeartShortfall() { showScreen(); }
+
+  // A screen with one button where the dialog's buy button will be.
+  void showScreen() {
     auto scene = engine::Scene::create();
     layer_ = engine::Layer::create();
     // A button of the screen beneath, where the dialog's buy button will be.
@@ -25,7 +29,11 @@ class HeartShortfall : public hud_test::HudTest {
                                                      [this](engine::Ref*) { ++screenClicks_; }));
     layer_->addChild(menu);
     scene->addChild(layer_);
-    harness_.run(scene);
+    if (harness_.runningScene()) {
+      engine::Director::getInstance()->replaceScene(scene);
+    } else {
+      harness_.run(scene);
+    }
     harness_.step();
   }
 
@@ -100,7 +108,7 @@ TEST_F(HeartShortfall, BuyButtonPaysTheStartOrOffersTheCoinShop) {
     SCOPED_TRACE(testing::Message() << c.gold << " gold, stage " << c.stage);
     PageUtils::resetForTests();
     startedLevels_.clear();
-    layer_->removeChildByTag(HeartPurchase::kDialogTag);
+    showScreen();  // the coin shop replaced the last one
     UserOptions::updateGolds(c.gold - UserOptions::getGolds());
     UserOptions::setStage(c.stage);
     UserOptions::setIsOnChallenge(c.challenge);

@@ -1,6 +1,6 @@
 // A fresh game for the level-display and currency tests: a headless harness with the real
-// assets, a new player record on the harness's empty store, an empty page history and a calendar
-// clock the test moves.
+// assets, the game reset (a new player record on the harness's empty store, the page
+// table, an empty page history), the window's screen metrics and a calendar clock the test moves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,9 +13,10 @@
 #include "engine/scene/Node.h"
 #include "engine/testing/Harness.h"
 #include "record/UserOptions.h"
+#include "shell/GameReset.h"
 #include "shell/PageUtils.h"
 #include "shell/ParseUtils.h"
-#include "shell/SoundUtils.h"
+#include "shell/ScreenMetrics.h"
 
 namespace hud_test {
 
@@ -31,22 +32,17 @@ inline engine::Vec2 centreOf(const engine::Node* node) {
 class HudTest : public ::testing::Test {
  protected:
   explicit HudTest(engine::Size window = {480, 320}) : harness_(options(window)) {
+    ScreenMetrics::compute(window);
     gNow = 1'700'000'000;
     ParseUtils::setClock(&fakeNow);
-    UserOptions::resetForTests();
-    PageUtils::resetForTests();
-    SoundUtils::resetForTests();
+    // What the launch loads for every screen: the shared interface sheet.
     engine::FrameCache::getInstance()->addSpriteFramesWithFile("UISheet.plist");
-  }
-  ~HudTest() override {
-    UserOptions::resetForTests();
-    PageUtils::resetForTests();
-    ParseUtils::setClock(nullptr);
   }
 
   int topPage() const { return PageUtils::pageStack().empty() ? 0 : PageUtils::pageStack().back(); }
 
   engine::Harness harness_;
+  GameReset reset_;
 
  private:
   static engine::HarnessOptions options(engine::Size window) {
