@@ -6,11 +6,20 @@
 //                           submit its draw command (target ≤ 50 ns)
 //   GlSubmit                the GL renderer's CPU time for a prepared queue (no GPU wait)
 //   HeadlessFrame           a whole frame, GPU included: scroll, visit, render, wait (fps)
-//   SdlRenderCopyFrame      the same scene through SDL's 2D renderer, one SDL_RenderCopyF per
-//                           sprite, into an offscreen target (opengles2 and software drivers)
-//   FrameRatioToSdl         both frames alternately in one run: our time per frame ÷ SDL's
+//   RawGlFloorFrame         the floor on this machine: the same sprite geometry drawn by a
+//                           minimal raw GL ES 2 loop from one atlas in ONE draw call (own context)
+//   FrameRatioToFloor       ours and the floor alternately in one run: median ms of each, ours ÷
+//                           floor
+//   SdlRenderCopyFrame      the same scene through SDL's 2D renderer (its batching on), one
+//                           SDL_RenderCopyF per sprite, into an offscreen target (opengles2 and
+//                           software drivers)
+//   FrameRatioToSdl         both frames alternately in one run: median ms of each, ours ÷ SDL's
+//
+// Units: times in ms per frame (medians where two are compared), rates in frames a second.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -21,8 +30,10 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/render/EglHeadless.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/resources/Files.h"
 #include "engine/resources/Font.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/Texture.h"
@@ -112,6 +123,8 @@ struct EngineScene {
 
   EngineScene() {
     engine::Director::getInstance()->setWinSize(Size(kWidth, kHeight));
+    // The font the build staged (nothing is compiled into the engine).
+    engine::Files::getInstance()->setSearchPaths({ZB_STAGED_DIR});
     root = engine::Node::create();
     for (int sheet = 0; sheet < kSheets; ++sheet) {
       const std::vector<uint8_t> pixels = sheetPixels(sheet);
@@ -244,6 +257,179 @@ void HeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(HeadlessFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double medianMs(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  const auto middle = samples.begin() + std::ptrdiff_t(samples.size() / 2);
+  std::nth_element(samples.begin(), middle, samples.end());
+  return *middle;
+}
+
+template <typename Frame>
+double timedMs(Frame&& frame) {
+  const auto start = std::chrono::steady_clock::now();
+  frame();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// The floor: what this machine's GL needs for the same sprites with nothing of an engine around
+// them. Its own EGL context and framebuffer; the three sheets side by side in one atlas; every
+// frame the quads are rebuilt on the CPU (the scroll), uploaded and drawn in one glDrawArrays.
+struct RawGlFloor {
+  engine::EglHeadless egl;
+  GLuint framebuffer = 0, colour = 0, atlas = 0, program = 0, buffer = 0;
+  GLint positionAt = -1, uvAt = -1;
+  std::vector<Placement> sprites;
+  std::vector<float> vertices;  // x, y, u, v per vertex; 6 vertices a sprite
+  std::string error;
+
+  RawGlFloor() {
+    if (!egl.create() || !egl.makeCurrent()) {
+      error = "no EGL context for the raw GL floor";
+      return;
+    }
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      error = "raw GL floor: framebuffer incomplete";
+      return;
+    }
+    std::vector<uint8_t> pixels(size_t(kSheetSize) * kSheets * kSheetSize * 4);
+    for (int sheet = 0; sheet < kSheets; ++sheet) {
+      const std::vector<uint8_t> one = sheetPixels(sheet);
+      for (int y = 0; y < kSheetSize; ++y)
+        std::copy_n(&one[size_t(y) * kSheetSize * 4], kSheetSize * 4,
+                    &pixels[(size_t(y) * kSheets * kSheetSize + size_t(sheet) * kSheetSize) * 4]);
+    }
+    glGenTextures(1, &atlas);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSheetSize * kSheets, kSheetSize, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    program = buildProgram();
+    if (!program) {
+      error = "raw GL floor: shaders do not build";
+      return;
+    }
+    positionAt = glGetAttribLocation(program, "position");
+    uvAt = glGetAttribLocation(program, "uv");
+    glGenBuffers(1, &buffer);
+    sprites = makePlacements();
+    vertices.resize(sprites.size() * 6 * 4);
+  }
+
+  static GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    return ok ? shader : 0;
+  }
+
+  static GLuint buildProgram() {
+    const GLuint vs = compile(GL_VERTEX_SHADER,
+                              "attribute vec2 position; attribute vec2 uv; varying vec2 t;"
+                              "void main() { t = uv; gl_Position = vec4(position, 0.0, 1.0); }");
+    const GLuint fs = compile(GL_FRAGMENT_SHADER,
+                              "precision mediump float; uniform sampler2D s; varying vec2 t;"
+                              "void main() { gl_FragColor = texture2D(s, t); }");
+    if (!vs || !fs) return 0;
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    return ok ? p : 0;
+  }
+
+  void frame() {
+    egl.makeCurrent();
+    float* v = vertices.data();
+    const float atlasWidth = float(kSheetSize * kSheets);
+    for (Placement& sprite : sprites) {
+      sprite.position.x = scrolled(sprite.position.x);
+      const float w = sprite.frame.size.width * sprite.scale / 2;
+      const float h = sprite.frame.size.height * sprite.scale / 2;
+      const float x0 = (sprite.position.x - w) / kWidth * 2 - 1,
+                  x1 = (sprite.position.x + w) / kWidth * 2 - 1;
+      const float y0 = (sprite.position.y - h) / kHeight * 2 - 1,
+                  y1 = (sprite.position.y + h) / kHeight * 2 - 1;
+      const float u0 = (float(sprite.sheet * kSheetSize) + sprite.frame.origin.x) / atlasWidth;
+      const float u1 = u0 + sprite.frame.size.width / atlasWidth;
+      const float v0 = (sprite.frame.origin.y + sprite.frame.size.height) / kSheetSize;
+      const float v1 = sprite.frame.origin.y / kSheetSize;
+      const float quad[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
+                                {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+      for (const auto& corner : quad) v = std::copy(corner, corner + 4, v);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.1f, 0.1f, 0.15f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(GLuint(positionAt));
+    glEnableVertexAttribArray(GLuint(uvAt));
+    glVertexAttribPointer(GLuint(positionAt), 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+    // With a buffer bound, GL takes the byte offset in the pointer's place.
+    glVertexAttribPointer(GLuint(uvAt), 2, GL_FLOAT, GL_FALSE, 16,
+                          reinterpret_cast<const void*>(uintptr_t{8}));
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(sprites.size() * 6));
+    glFinish();
+  }
+};
+
+RawGlFloor& rawGlFloor() {
+  static RawGlFloor floor;
+  return floor;
+}
+
+void RawGlFloorFrame(benchmark::State& state) {
+  RawGlFloor& floor = rawGlFloor();
+  if (!floor.error.empty()) {
+    state.SkipWithError(floor.error.c_str());
+    return;
+  }
+  for (auto _ : state) floor.frame();
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = 1;
+}
+BENCHMARK(RawGlFloorFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FrameRatioToFloor(benchmark::State& state) {
+  auto renderer = headless();
+  EngineScene& engine = engineScene();
+  RawGlFloor& floor = rawGlFloor();
+  if (!renderer || !floor.error.empty()) {
+    state.SkipWithError(!renderer ? "no EGL: headless renderer unavailable" : floor.error.c_str());
+    return;
+  }
+  engine::RenderQueue queue;
+  std::vector<double> ours, floors;
+  for (auto _ : state) {
+    ours.push_back(timedMs([&] { engineFrame(engine, *renderer, queue); }));
+    floors.push_back(timedMs([&] { floor.frame(); }));
+  }
+  const double oursMs = medianMs(ours), floorMs = medianMs(floors);
+  state.counters["ours_ms"] = oursMs;
+  state.counters["floor_ms"] = floorMs;
+  state.counters["ours_over_floor"] = floorMs > 0 ? oursMs / floorMs : 0;
+}
+BENCHMARK(FrameRatioToFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 #if ZB_BENCH_WITH_SDL
 
 // The same scene for SDL's renderer: a developer's plain sprite structs, one texture a sheet,
@@ -267,6 +453,8 @@ struct SdlScene {
       return;
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    // SDL's own batching on, as an app that cares about speed would run it.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // Linear filtering, as our renderer samples: the sprites are drawn scaled.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
@@ -389,26 +577,17 @@ void FrameRatioToSdl(benchmark::State& state) {
     return;
   }
   engine::RenderQueue queue;
-  using Clock = std::chrono::steady_clock;
-  Clock::duration ours{}, theirs{};
+  std::vector<double> ours, theirs;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    engineFrame(engine, *renderer, queue);
-    const auto middle = Clock::now();
+    ours.push_back(timedMs([&] { engineFrame(engine, *renderer, queue); }));
     sdl->activate();
-    const auto sdlStart = Clock::now();
-    sdl->frame();
-    const auto end = Clock::now();
-    ours += middle - start;
-    theirs += end - sdlStart;
+    theirs.push_back(timedMs([&] { sdl->frame(); }));
   }
-  const double n = double(state.iterations());
-  const double oursMs = std::chrono::duration<double, std::milli>(ours).count() / n;
-  const double theirsMs = std::chrono::duration<double, std::milli>(theirs).count() / n;
+  const double oursMs = medianMs(ours), theirsMs = medianMs(theirs);
   state.SetLabel(sdl->name);
   state.counters["ours_ms"] = oursMs;
   state.counters["sdl_ms"] = theirsMs;
-  state.counters["ratio"] = theirsMs > 0 ? oursMs / theirsMs : 0;
+  state.counters["ours_over_sdl"] = theirsMs > 0 ? oursMs / theirsMs : 0;
 }
 BENCHMARK(FrameRatioToSdl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

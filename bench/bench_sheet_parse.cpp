@@ -1,8 +1,9 @@
 // Sprite-sheet plist to frames: the whole path a level takes when it loads a sheet, from the
 // file's bytes (already in memory) through libplist and the frame parser into the frame cache.
-// Reports MB/s of plist bytes. The sheet is generated in the packer's format-2 layout with a mix
-// of plain, trimmed and rotated frames, the shape of the game's stage sheets; the same sheet as a
-// binary plist is measured too (both by its own bytes and by the XML bytes it stands for).
+// Reports MB/s (10^6 bytes a second) of plist bytes, one unit for every figure. The sheet is
+// generated in the packer's format-2 layout with a mix of plain, trimmed and rotated frames, the
+// shape of the game's stage sheets; the same sheet as a binary plist is measured too (both by its
+// own bytes and by the XML bytes it stands for).
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
 
@@ -16,6 +17,12 @@
 #include "engine/resources/Texture.h"
 
 namespace {
+
+// Google Benchmark's own byte rate is printed in MiB/s; ours stays in MB/s like the rest.
+void reportMegabytesPerSecond(benchmark::State& state, size_t bytesPerIteration) {
+  state.counters["MB_per_s"] = benchmark::Counter(
+      double(state.iterations()) * double(bytesPerIteration) / 1e6, benchmark::Counter::kIsRate);
+}
 
 std::string makeSheetXml(int frameCount) {
   std::string xml =
@@ -67,7 +74,7 @@ void BM_SheetPlistToFrames(benchmark::State& state) {
     benchmark::DoNotOptimize(frames);
   }
   cache->removeAll();
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
+  reportMegabytesPerSecond(state, xml.size());
   state.counters["frames"] = double(frames);
   state.counters["sheet_kB"] = double(xml.size()) / 1024.0;
 }
@@ -80,7 +87,7 @@ void BM_SheetPlistParseOnly(benchmark::State& state) {
     const engine::PropertyList sheet = engine::PropertyList::fromXml(xml, "bench");
     benchmark::DoNotOptimize(sheet.size());
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
+  reportMegabytesPerSecond(state, xml.size());
 }
 BENCHMARK(BM_SheetPlistParseOnly)->Arg(400);
 
@@ -93,7 +100,7 @@ void BM_SheetFramesFromParsed(benchmark::State& state) {
     benchmark::DoNotOptimize(cache->addSpriteFramesWithDictionary(sheet, texture, "bench.plist"));
   }
   cache->removeAll();
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
+  reportMegabytesPerSecond(state, xml.size());
 }
 BENCHMARK(BM_SheetFramesFromParsed)->Arg(400);
 
@@ -120,8 +127,8 @@ void BM_BinarySheetToFrames(benchmark::State& state) {
     benchmark::DoNotOptimize(cache->addSpriteFramesWithDictionary(sheet, texture, "bench.plist"));
   }
   cache->removeAll();
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(binary.size()));
-  state.counters["xml_equivalent_MBps"] = benchmark::Counter(
+  reportMegabytesPerSecond(state, binary.size());
+  state.counters["xml_equivalent_MB_per_s"] = benchmark::Counter(
       double(state.iterations()) * double(xml.size()) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BinarySheetToFrames)->Arg(64)->Arg(400);

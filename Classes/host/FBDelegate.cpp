@@ -10,6 +10,9 @@
 
 namespace {
 
+// The member every host message names its command by.
+constexpr const char* kCmd = "cmd";
+
 constexpr const char* kLoginCallback = "onLoginCallback";
 
 }  // namespace
@@ -63,7 +66,7 @@ void FBDelegate::handleHostMessage(const char* text) {
     engine::logWarning("FBDelegate", "not JSON (%s); dropped", errors.c_str());
     return;
   }
-  const Json::Value* cmd = root.isObject() ? root.find("cmd", "cmd" + 3) : nullptr;
+  const Json::Value* cmd = root.isObject() ? root.find(kCmd, kCmd + std::strlen(kCmd)) : nullptr;
   if (!cmd || !cmd->isString() || cmd->asString().empty()) {
     engine::logWarning("FBDelegate", "no text \"cmd\"; dropped");
     return;

@@ -20,6 +20,8 @@ struct FrameCase {
   bool rotated;
   Vec2 offset;
   Size original;
+  // Printed by name, not as the struct's bytes.
+  friend void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.sheet << " " << c.frame; }
 };
 
 class SheetFormats : public ResourceTest, public ::testing::WithParamInterface<FrameCase> {};
@@ -51,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"sheet_format3.plist", "plain_alias.png", {0, 0, 16, 8}, false, {0, 0}, {16, 8}},
         // No textureFileName: the plist's own name with .png.
         FrameCase{"sheet.plist", "plain.png", {0, 0, 16, 8}, false, {0, 0}, {16, 8}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) {
+      return testing::readableName({info.param.sheet, info.param.frame});
+    });
 
 TEST_F(ResourceTest, ExplicitTextureOverridesTheSheetsOwn) {
   auto* cache = FrameCache::getInstance();

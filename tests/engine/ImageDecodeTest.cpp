@@ -21,6 +21,7 @@ struct DecodeCase {
   const char* file;
   int width, height;
   Pixels rgba;  // premultiplied, rows from the top
+  friend void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.file; }
 };
 
 class ImageDecode : public ResourceTest, public ::testing::WithParamInterface<DecodeCase> {};

@@ -109,6 +109,7 @@ TEST(PropertyListScalars, NumbersPrintAndReadBack) {
 
 struct BadFileCase {
   const char* name;
+  friend void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PropertyListBadInput : public ResourceTest, public ::testing::WithParamInterface<BadFileCase> {};

@@ -4,18 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/resources/FrameCache.h"
 #include "engine/resources/Files.h"
+#include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
 
 namespace engine::testing {
 
 inline std::string fixturePath(const std::string& name) {
   return std::string(ZB_FIXTURES_DIR) + "/engine/" + name;
+}
+
+// A test-name part from file names: "sheet_format0.plist" + "plain.png" -> "sheet_format0_plain".
+inline std::string readableName(std::initializer_list<std::string> parts) {
+  std::string name;
+  for (std::string part : parts) {
+    part = part.substr(0, part.rfind('.'));
+    if (!name.empty()) name += '_';
+    for (char ch : part) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  }
+  return name;
 }
 
 // Collects every log line while alive.

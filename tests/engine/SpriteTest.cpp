@@ -49,6 +49,9 @@ struct QuadCase {
   Size content;
   Rect placed;  // the quad in node space
   int redCorner, greenCorner;
+  friend void PrintTo(const QuadCase& c, std::ostream* os) {
+    *os << c.frame << (c.flipX ? " flipped" : "");
+  }
 };
 
 class SpriteQuads : public SpriteFrames, public ::testing::WithParamInterface<QuadCase> {};
@@ -78,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Flipped: mirrored inside the content size, the picture's left now on the right.
         QuadCase{"trimmed.png", true, {20, 12}, {3, 2, 10, 6}, kTR, kBL},
         QuadCase{"rotated.png", true, {16, 24}, {1, 4, 12, 20}, kTR, kBL}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) {
+      return testing::readableName({info.param.frame}) + (info.param.flipX ? "_flipped" : "");
+    });
 
 TEST_F(SpriteFrames, TextureCoordinatesOfATrimmedFrame) {
   Ptr<Sprite> sprite = Sprite::createWithSpriteFrameName("trimmed.png");
