@@ -68,7 +68,9 @@ class GameLayer : public engine::Layer {
   static constexpr int kEndingZ = 200;
   static constexpr int kEndingMenuZ = 201;
   static constexpr int kSideBarZ = 999;
-  static constexpr int kItemTimerZ = 1001;
+  // Over the display's buttons but under the panels, which would otherwise show the timers
+  // through their pictures.
+  static constexpr int kItemTimerZ = kHudMenuZ + 1;
   static constexpr int kPassLabelZ = 9999;
 
   static constexpr int kLevelCount = 32;

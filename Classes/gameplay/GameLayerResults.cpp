@@ -49,6 +49,8 @@ constexpr float kStampSeconds = 0.5f;
 constexpr float kStampScale = 4.0f;
 constexpr float kStampEaseRate = 2.0f;
 constexpr float kBannerSeconds = 2.0f;
+constexpr engine::Vec2 kBannerStart{240, -50};
+constexpr engine::Vec2 kBannerEnd{240, 20};
 constexpr engine::Vec2 kHeartCounterDesignPoint{270, 296};
 
 enum class Offer { None, Jump, Heart };
@@ -223,9 +225,11 @@ void GameLayer::gameover(bool died) {
   }
   save.reset();
   if (UserOptions::commit()) {
-    engine::Ptr<engine::Sprite> banner =
-        MyObjects::spriteFromFile("NewTrophy.png", {win.width / 2, -50}, ANCHOR_CENTER);
-    banner->runAction(engine::MoveTo::create(kBannerSeconds, {win.width / 2, 20}));
+    // Design points, so the banner rises into view on every window the layer is scaled to.
+    engine::Ptr<engine::Sprite> banner = MyObjects::spriteFromFile(
+        "NewTrophy.png", GraphicUtils::relativePoint(kBannerStart), ANCHOR_CENTER);
+    banner->runAction(
+        engine::MoveTo::create(kBannerSeconds, GraphicUtils::relativePoint(kBannerEnd)));
     shade->addChild(banner.get());
   }
   addChild(shade.get(), kPanelZ, kPanelTag);

@@ -31,7 +31,8 @@ inline engine::Vec2 centreOf(const engine::Node* node) {
 
 class HudTest : public ::testing::Test {
  protected:
-  explicit HudTest(engine::Size window = {480, 320}) : harness_(options(window)) {
+  explicit HudTest(engine::Size window = {480, 320}, bool pixels = false)
+      : harness_(options(window, pixels)) {
     ScreenMetrics::compute(window);
     gNow = 1'700'000'000;
     ParseUtils::setClock(&fakeNow);
@@ -45,9 +46,10 @@ class HudTest : public ::testing::Test {
   GameReset reset_;
 
  private:
-  static engine::HarnessOptions options(engine::Size window) {
+  static engine::HarnessOptions options(engine::Size window, bool pixels) {
     engine::HarnessOptions o;
     o.window = window;
+    o.eglRenderer = pixels;
     return o;
   }
 };

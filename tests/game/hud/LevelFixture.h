@@ -59,7 +59,8 @@ inline engine::Node* buttonShowing(engine::Node* menu, const std::string& pictur
 
 class LevelTest : public HudTest {
  public:
-  explicit LevelTest(engine::Size window = {480, 320}) : HudTest(window) {}
+  explicit LevelTest(engine::Size window = {480, 320}, bool pixels = false)
+      : HudTest(window, pixels) {}
   ~LevelTest() override { engine::Files::getInstance()->resetToDefaults(); }
 
   // Level 0 becomes a level of one endless floor: the player stands and the run never ends by
