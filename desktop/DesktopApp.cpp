@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "desktop/AtomicFile.h"
@@ -14,7 +16,9 @@
 #include "desktop/ResourceRoot.h"
 #include "desktop/SdlWindow.h"
 #include "desktop/SystemLocale.h"
+#include "desktop/SystemNoise.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/sdl/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
@@ -64,9 +68,14 @@ bool DesktopApp::setUp() {
   engine::Files::getInstance()->setResourceRoot(resources->root);
   engine::Files::getInstance()->setSearchPaths(resources->searchPaths);
 
-  // Headless runs are for machines nobody listens to; keep them off the speakers.
-  if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-  engine::Audio::getInstance()->setBackend(std::make_shared<engine::SdlMixerAudioBackend>());
+  // Headless runs are for machines nobody listens to: no sound device is opened at all (opening
+  // and closing even SDL's dummy device costs a launch tens of milliseconds).
+  if (options_.headless) {
+    engine::Audio::getInstance()->setBackend(std::make_shared<engine::SilentAudioBackend>());
+  } else {
+    silenceSystemAudioNoise();
+    engine::Audio::getInstance()->setBackend(std::make_shared<engine::SdlMixerAudioBackend>());
+  }
 
   DesktopHost::Settings settings;
   settings.dataDir = options_.dataDir;
@@ -88,6 +97,19 @@ void DesktopApp::stepOneFrame(double interval) {
 }
 
 int DesktopApp::runHeadless() {
+  // Where a headless launch spends its time, for `ZB_LOG=1` and the launch benchmark.
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point mark = Clock::now();
+  std::string phases;
+  auto phase = [&](const char* name) {
+    const Clock::time_point now = Clock::now();
+    char part[64];
+    std::snprintf(part, sizeof part, "%s%s %.1f ms", phases.empty() ? "" : ", ", name,
+                  std::chrono::duration<double, std::milli>(now - mark).count());
+    phases += part;
+    mark = now;
+  };
+
   const int w = static_cast<int>(options_.windowSize.width);
   const int h = static_cast<int>(options_.windowSize.height);
   renderer_ = engine::createHeadlessRenderer(w, h);
@@ -96,16 +118,21 @@ int DesktopApp::runHeadless() {
     return 1;
   }
   Director::getInstance()->setRenderer(renderer_);
+  phase("EGL context");
   if (!startGame(options_.windowSize)) {
     std::fprintf(stderr, "zunbaro: the game did not launch\n");
     return 1;
   }
-  openStartLevel(options_.level, options_.challenge);
+  phase("launch");
   while (!quitRequested_ && !Director::getInstance()->isEnded()) {
     stepOneFrame(Director::getInstance()->getAnimationInterval());
   }
+  phase("frames");
   const bool shot = writeScreenshot();
+  phase("screenshot");
   shutDown();
+  phase("shut-down");
+  engine::logDebug("DesktopApp", "headless run: %s", phases.c_str());
   return shot ? 0 : 1;
 }
 
@@ -167,13 +194,19 @@ bool DesktopApp::writeScreenshot() {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   engine::Image image;
-  if (!renderer_ || !renderer_->readPixels(width, height, rgba) ||
-      !image.initWithRawData(rgba.data(), width, height, true) || !image.saveToPng(options_.screenshotPath)) {
+  const auto start = std::chrono::steady_clock::now();
+  const bool read = renderer_ && renderer_->readPixels(width, height, rgba);
+  const auto readDone = std::chrono::steady_clock::now();
+  if (!read || !image.initWithRawData(rgba.data(), width, height, true) ||
+      !image.saveToPng(options_.screenshotPath, engine::Image::PngCompression::Fast)) {
     std::fprintf(stderr, "zunbaro: could not write the screenshot %s\n", options_.screenshotPath.c_str());
     return false;
   }
-  engine::logDebug("DesktopApp", "%dx%d frame %d to %s", width, height, framesRun_,
-                   options_.screenshotPath.c_str());
+  const auto written = std::chrono::steady_clock::now();
+  engine::logDebug("DesktopApp", "%dx%d frame %d to %s (read %.1f ms, PNG %.1f ms)", width, height,
+                   framesRun_, options_.screenshotPath.c_str(),
+                   std::chrono::duration<double, std::milli>(readDone - start).count(),
+                   std::chrono::duration<double, std::milli>(written - readDone).count());
   return true;
 }
 

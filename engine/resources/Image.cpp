@@ -227,7 +227,7 @@ void Image::unpremultiply(uint8_t* rgba, size_t pixelCount) {
 namespace {
 
 bool writePng(FILE* file, int width, int height, std::vector<png_bytep>* rows,
-              PngErrorContext* errors) {
+              PngErrorContext* errors, bool fast) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, errors, onPngError, onPngWarning);
   if (!png) return false;
@@ -241,6 +241,11 @@ bool writePng(FILE* file, int width, int height, std::vector<png_bytep>* rows,
     return false;
   }
   png_init_io(png, file);
+  if (fast) {
+    // zlib's fastest level with the one cheap filter: several times quicker for a larger file.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  }
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Straight alpha, said so, so that loading it again premultiplies.
@@ -258,7 +263,7 @@ bool writePng(FILE* file, int width, int height, std::vector<png_bytep>* rows,
 
 }  // namespace
 
-bool Image::saveToPng(const std::string& path) const {
+bool Image::saveToPng(const std::string& path, PngCompression compression) const {
   if (isEmpty()) {
     logWarning("Image", "empty image, nothing written: %s", path.c_str());
     return false;
@@ -274,7 +279,8 @@ bool Image::saveToPng(const std::string& path) const {
     return false;
   }
   PngErrorContext errors{};
-  const bool ok = writePng(file, width_, height_, &rows, &errors);
+  const bool ok =
+      writePng(file, width_, height_, &rows, &errors, compression == PngCompression::Fast);
   const bool closed = std::fclose(file) == 0;
   if (!ok || !closed) {
     logWarning("Image", "cannot write %s: %s", path.c_str(),

@@ -40,8 +40,10 @@ class Image {
   const std::string& getPath() const { return path_; }
 
   // Writes a straight-alpha RGBA PNG (un-premultiplying) marked "Premultiplied" = "no", e.g. a
-  // screenshot, so it reads back to the same pixels. False + log on error.
-  bool saveToPng(const std::string& path) const;
+  // screenshot, so it reads back to the same pixels. False + log on error. Fast trades file size
+  // for time (a screenshot written at the end of a headless run); Small is zlib's default.
+  enum class PngCompression { Small, Fast };
+  bool saveToPng(const std::string& path, PngCompression compression = PngCompression::Small) const;
 
   static void premultiply(uint8_t* rgba, size_t pixelCount);
   static void unpremultiply(uint8_t* rgba, size_t pixelCount);
