@@ -177,3 +177,25 @@ TEST_F(LevelDisplay, AFrozenLevelHoldsTheItemCounters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelDisplay, PassLabelShowsTheTimeLeftWhileThePassRuns) {
+  GameLayer* plain = openLevel(0);
+  auto passText = [&] {
+    return engine::Harness::labelText(layer()->getChildByTag(GameLayer::kPassLabelTag));
+  };
+  EXPECT_EQ(passText(), "") << "no pass";
+  ASSERT_NE(plain, nullptr);
+
+  UserOptions::updateBypassDate(1);
+  UserOptions::saveOptions();
+  openLevel(0);
+  EXPECT_EQ(passText(), UserOptions::getLocalizationByKey("BYPASS") + "\n" + UserOptions::getBypassRemainTime());
+  hud_test::gNow += 3600;
+  harness_.step();
+  EXPECT_EQ(passText(), UserOptions::getLocalizationByKey("BYPASS") + "\n" + UserOptions::getBypassRemainTime())
+      << "the loop keeps it current";
+}
+
+}  // namespace
