@@ -38,8 +38,9 @@ engine::Ptr<engine::Scene> ThophyLayer::scene() {
 ThophyLayer::ThophyLayer() {
   setKeypadEnabled(true);
   layout_ = engine::PropertyList::fromFile(kLayoutFile);
-  // Without the layout the room still shows its board and its way back.
-  if (!layout_["thophys"].isArray())
+  // Without the layout the room still shows its board and its way back. A missing or unreadable
+  // file reads as an empty dictionary that the property-list reader has reported already.
+  if (layout_.size() > 0 && !layout_["thophys"].isArray())
     engine::logWarning("ThophyLayer",
                        "\"%s\" has no \"thophys\" array: the board shows no trophies", kLayoutFile);
 }

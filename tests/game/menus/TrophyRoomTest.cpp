@@ -1,4 +1,9 @@
 // The trophy room: earned and unearned boards, a description on each press, and the way back.
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/resources/Files.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/SpriteButton.h"
 #include "game/menus/MenusFixture.h"
@@ -79,6 +84,25 @@ TEST_F(TrophyRoom, PressingATrophyShowsItsDescriptionReplacingTheLastOne) {
   EXPECT_TRUE(shows(room()->description(), "A10_T.png"));
   EXPECT_EQ(descriptionsShown(), 1) << "only the last description stays";
   EXPECT_EQ(clicks(), 2u);
+}
+
+TEST_F(TrophyRoom, ABadBoardFileLeavesTheBoardAndTheWayBackWithOneWarning) {
+  for (const char* fixture : {"no-trophy-places", "broken-trophy-file"}) {
+    SCOPED_TRACE(fixture);
+    engine::Files::getInstance()->setResourceRoot(std::string(ZB_FIXTURES_DIR "/menus/") + fixture);
+    std::vector<std::string> warnings;
+    engine::setLogSink([&](const std::string& line) {
+      if (line.find("warning") != std::string::npos && line.find("thophy") != std::string::npos)
+        warnings.push_back(line);
+    });
+    show();
+    engine::setLogSink(nullptr);
+    ASSERT_NE(room(), nullptr);
+    EXPECT_EQ(room()->awardMenu()->getChildrenCount(), 1u) << "only the back button";
+    EXPECT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+    tapDesign(room(), {-210, -130});
+    EXPECT_EQ(topPage(), PAGE_MAIN);
+  }
 }
 
 TEST_F(TrophyRoom, BackButtonAndBackKeyReturnToTheMainMenu) {
