@@ -30,10 +30,14 @@
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"
 #include "engine/storage/KeyValueStore.h"
+#include "gameplay/LevelReplay.h"
 
 namespace desktop {
 
 using engine::Director;
+
+// The touch a replay makes; far from the ids SDL gives fingers and the mouse.
+constexpr int kReplayTouchId = 1 << 20;
 
 DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
 
@@ -91,7 +95,15 @@ bool DesktopApp::setUp() {
 }
 
 void DesktopApp::stepOneFrame(double interval) {
+  if (replay_) {
+    replay_->beforeFrame([this] {
+      const engine::Vec2 middle(options_.windowSize.width / 2, options_.windowSize.height / 2);
+      Director::getInstance()->handleTouchBegan(kReplayTouchId, middle);
+      Director::getInstance()->handleTouchEnded(kReplayTouchId, middle);
+    });
+  }
   Director::getInstance()->stepFrame(static_cast<float>(interval));
+  if (recorder_) recorder_->afterFrame();
   ++framesRun_;
   if (options_.frames > 0 && framesRun_ >= options_.frames) quitRequested_ = true;
 }
@@ -153,6 +165,17 @@ int DesktopApp::runWindowed() {
     return 1;
   }
   openStartLevel(options_.level, options_.challenge);
+  if (!options_.recordPath.empty()) recorder_ = std::make_unique<ReplayRecorder>(options_.recordPath);
+  if (!options_.replayPath.empty()) {
+    LevelRunOptions replay;
+    std::string error;
+    if (!LevelReplay::read(options_.replayPath, replay, error)) {
+      std::fprintf(stderr, "zunbaro: %s\n", error.c_str());
+      return 1;
+    }
+    replay_ = std::make_unique<ReplayPlayer>(replay);
+    replay_->start();
+  }
 
   InputRouter router(*this, options_.windowSize);
   router.setWindowSize(window_->windowSize());
@@ -213,6 +236,7 @@ bool DesktopApp::writeScreenshot() {
 void DesktopApp::shutDown() {
   if (shutDown_) return;
   shutDown_ = true;
+  if (recorder_) recorder_->finish();
   // The running scene exits first: whatever it saves on the way out reaches the store.
   Director::getInstance()->end();
   // Answers still waiting for a frame would reach a game that is gone.
@@ -229,7 +253,11 @@ void DesktopApp::shutDown() {
 
 // --- input -------------------------------------------------------------------------------
 
-void DesktopApp::touchBegan(int id, const engine::Vec2& p) { Director::getInstance()->handleTouchBegan(id, p); }
+void DesktopApp::touchBegan(int id, const engine::Vec2& p) {
+  if (recorder_) recorder_->beforeTouch();
+  Director::getInstance()->handleTouchBegan(id, p);
+  if (recorder_) recorder_->afterTouch();
+}
 void DesktopApp::touchMoved(int id, const engine::Vec2& p) { Director::getInstance()->handleTouchMoved(id, p); }
 void DesktopApp::touchEnded(int id, const engine::Vec2& p) { Director::getInstance()->handleTouchEnded(id, p); }
 void DesktopApp::touchCancelled(int id, const engine::Vec2& p) {

@@ -11,6 +11,7 @@
 
 #include "desktop/DesktopOptions.h"
 #include "desktop/InputRouter.h"
+#include "gameplay/LevelReplayDriver.h"
 
 namespace engine {
 class Renderer;
@@ -58,6 +59,8 @@ class DesktopApp : private GameInput {
   bool quitRequested_ = false;
   bool shutDown_ = false;
   int framesRun_ = 0;
+  std::unique_ptr<ReplayRecorder> recorder_;  // --record
+  std::unique_ptr<ReplayPlayer> replay_;      // --replay in the window
 };
 
 }  // namespace desktop

@@ -53,7 +53,7 @@ std::string defaultDataDir(const EnvironmentLookup& environment) {
 const char* desktopUsage() {
   return "usage: zunbaro [--size WxH] [--headless] [--frames N] [--screenshot FILE]\n"
          "               [--data DIR] [--assets DIR] [--lang en|kr] [--store ask|ok|fail]\n"
-         "               [--level N] [--challenge]\n";
+         "               [--level N] [--challenge] [--record FILE] [--replay FILE]\n";
 }
 
 namespace {
@@ -123,6 +123,18 @@ const std::vector<OptionRow>& optionTable() {
       {"--challenge", false,
        [](DesktopOptions& o, const std::string&) -> std::optional<std::string> {
          o.challenge = true;
+         return std::nullopt;
+       }},
+      {"--record", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("--record wants a file name");
+         o.recordPath = v;
+         return std::nullopt;
+       }},
+      {"--replay", true,
+       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("--replay wants a file name");
+         o.replayPath = v;
          return std::nullopt;
        }},
       {"--store", true,

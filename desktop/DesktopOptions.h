@@ -11,6 +11,8 @@
 //   --store ask|ok|fail   how the simulated store answers a purchase (default: ask)
 //   --level N             open level N (0-31) straight after the launch
 //   --challenge           open a challenge run straight after the launch
+//   --record FILE         write the replay of every level run played (FILE, FILE-2, ...)
+//   --replay FILE         play a replay back (with --headless: print its outcome as one JSON line)
 // Every option with a value also accepts the --name=value form; a switch takes no value.
 // A new option is one row of the table in DesktopOptions.cpp.
 #pragma once
@@ -37,6 +39,8 @@ struct DesktopOptions {
   StoreOutcome store = StoreOutcome::Ask;
   int level = -1;  // -1: start on the main menu
   bool challenge = false;
+  std::string recordPath;
+  std::string replayPath;
 };
 
 struct ParsedOptions {

@@ -6,6 +6,7 @@
 
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopOptions.h"
+#include "gameplay/LevelReplay.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -14,6 +15,21 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) std::fprintf(stderr, "zunbaro: %s\n", parsed.error.c_str());
     std::fputs(desktop::desktopUsage(), parsed.error.empty() ? stdout : stderr);
     return parsed.error.empty() ? 0 : 2;
+  }
+  if (!parsed.options->replayPath.empty()) {
+    LevelRunOptions replay;
+    std::string error;
+    if (!LevelReplay::read(parsed.options->replayPath, replay, error)) {
+      std::fprintf(stderr, "zunbaro: %s\n", error.c_str());
+      return 1;
+    }
+    if (parsed.options->headless) {
+      // The outcome of a replay comes from the level runner (a fresh record, no window).
+      std::fprintf(stderr,
+                   "zunbaro: a headless replay is played by the level runner: "
+                   "./zb play --headless --replay FILE (build/tools/zb-level --replay FILE)\n");
+      return 2;
+    }
   }
   desktop::DesktopApp app(*parsed.options);
   return app.run();

@@ -28,8 +28,6 @@ namespace {
 constexpr int kSlowMotionItem = 1;
 constexpr int kCureItem = 2;
 constexpr int kShieldItem = 3;
-constexpr int kHeartUpgradeItem = 5;
-constexpr int kBaseHitPoints = 3;
 constexpr float kSlowMotionScale = 0.7f;
 constexpr float kNormalScale = 1.0f;
 // Effect length in loop frames, per item 1–3.
@@ -82,12 +80,12 @@ engine::Ptr<engine::MenuItem> heartPicture(const char* frame) {
   return engine::SpriteButton::create(picture.get(), nullptr, {});
 }
 
-int fullHitPoints() { return kBaseHitPoints + UserOptions::getItemCount(kHeartUpgradeItem); }
-
-}  // namespace
+int fullHitPoints() {
+  return Player::kBaseHitPoints + UserOptions::getItemCount(Player::kHeartItem);
+}
 
 // The item button in its look: available while some are left, grey (spent) otherwise.
-static engine::Ptr<engine::SpriteButton> itemButton(GameLayer* layer, int item, int count) {
+engine::Ptr<engine::SpriteButton> itemButton(GameLayer* layer, int item, int count) {
   const bool available = count > 0;
   const char* back = available ? "ingame-buttonback1.png" : "ingame-buttonback2.png";
   engine::Ptr<engine::SpriteButton> button = MyObjects::menuItemSpriteFromFile(
@@ -102,6 +100,8 @@ static engine::Ptr<engine::SpriteButton> itemButton(GameLayer* layer, int item, 
   }
   return button;
 }
+
+}  // namespace
 
 void GameLayer::initUI() {
   using engine::Vec2;

@@ -61,6 +61,14 @@ engine::Ptr<engine::SpriteButton> localizedButton(const char* key, const engine:
   return MyObjects::menuItemSpriteFromFile(normal, pressed, at, ANCHOR_CENTER, std::move(callback));
 }
 
+// Spends the heart a replay or revive costs; false when none is left (the dialog is then up).
+bool payForAnotherRun(GameLayer* layer) {
+  if (!UserOptions::bypassExpired()) return true;
+  if (!layer->hasEnoughGameCoin()) return false;
+  UserOptions::removeGameCoin();
+  return true;
+}
+
 }  // namespace
 
 void GameLayer::keyBackClicked() {
@@ -160,14 +168,6 @@ void GameLayer::showNextHelp(engine::Ref* /*sender*/) {
   engine::TextureCache::getInstance()->removeTextureForKey(kHelpSheetPicture);
   engine::FrameCache::getInstance()->removeSpriteFramesFromFile(kHelpSheetFrames);
   pauseClick(nullptr);
-}
-
-// Spends the heart a replay or revive costs; false when none is left (the dialog is then up).
-static bool payForAnotherRun(GameLayer* layer) {
-  if (!UserOptions::bypassExpired()) return true;
-  if (!layer->hasEnoughGameCoin()) return false;
-  UserOptions::removeGameCoin();
-  return true;
 }
 
 void GameLayer::restartClick(engine::Ref* /*sender*/) {

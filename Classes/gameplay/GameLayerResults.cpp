@@ -23,8 +23,6 @@
 namespace {
 
 constexpr const char* kLeaderboardKey = "tovik";
-constexpr int kJumpUpgradeItem = 4;
-constexpr int kHeartUpgradeItem = 5;
 constexpr int kUpgradeComplete = 3;
 constexpr int kDarkWithoutTorchTrophy = 19;
 
@@ -58,8 +56,8 @@ enum class Offer { None, Jump, Heart };
 // The shop shortcut a lost run offers, in this order: both upgrades complete → none; both
 // incomplete → the game's random number decides; otherwise the one that is not complete.
 Offer chooseOffer() {
-  const int jump = UserOptions::getItemCount(kJumpUpgradeItem);
-  const int heart = UserOptions::getItemCount(kHeartUpgradeItem);
+  const int jump = UserOptions::getItemCount(Player::kJumpItem);
+  const int heart = UserOptions::getItemCount(Player::kHeartItem);
   if (jump == kUpgradeComplete && heart == kUpgradeComplete) return Offer::None;
   if (jump < kUpgradeComplete && heart < kUpgradeComplete) {
     return ParseUtils::getRandom() % 2 == 0 ? Offer::Jump : Offer::Heart;

@@ -23,10 +23,7 @@
 
 namespace {
 
-// 2026-01-01 00:00:00 UTC: runs take place on a fixed day, one second later per seed step.
-constexpr std::time_t kRunEpoch = 1767225600;
-
-std::time_t gRunClock = kRunEpoch;
+std::time_t gRunClock = LevelRun::kRunEpoch;
 std::time_t runClock() { return gRunClock; }
 
 // A fresh record: the store file of the harness's directory is deleted, so the next record
@@ -70,7 +67,6 @@ std::string LevelRunResult::toJson() const {
 LevelRun::LevelRun(engine::Harness& harness, LevelRunOptions options)
     : harness_(harness), options_(std::move(options)) {}
 
-std::time_t LevelRun::clockForSeed(uint32_t seed) { return kRunEpoch + std::time_t(seed); }
 
 bool LevelRun::prepare() {
   nextTouch_ = 0;

@@ -85,8 +85,11 @@ class LevelRun {
   int touches() const { return touchesMade_; }
   LevelRunResult result() const;
 
-  // The calendar time a run with this seed believes it is.
-  static std::time_t clockForSeed(uint32_t seed);
+  // The calendar time a run with this seed believes it is: a fixed day, one second later per
+  // seed step. Inline, so a replay played in the window (which ships without the runner) sets
+  // the same clock.
+  static constexpr std::time_t kRunEpoch = 1767225600;  // 2026-01-01 00:00:00 UTC
+  static std::time_t clockForSeed(uint32_t seed) { return kRunEpoch + std::time_t(seed); }
 
  private:
   engine::Harness& harness_;

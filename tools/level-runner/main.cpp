@@ -5,13 +5,24 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "gameplay/LevelReplay.h"
 #include "gameplay/LevelRunner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   LevelRunOptions options;
   std::string error;
-  if (!LevelRunner::parseArguments(args, options, error)) {
+  // `--replay FILE` (with `--headless`, as `./zb play` passes it): the run a replay file holds.
+  std::string replay;
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--replay") replay = args[i + 1];
+  }
+  if (!replay.empty()) {
+    if (!LevelReplay::read(replay, options, error)) {
+      std::fprintf(stderr, "zb level: %s\n", error.c_str());
+      return 1;
+    }
+  } else if (!LevelRunner::parseArguments(args, options, error)) {
     std::fprintf(stderr, "zb level: %s\n", error.c_str());
     return 2;
   }

@@ -1,0 +1,84 @@
+// Replays: every committed winning run plays back to the outcome it was recorded with, and a
+// broken replay file is refused with one line saying what is wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "gameplay/LevelReplay.h"
+#include "gameplay/LevelRunner.h"
+
+namespace {
+
+const std::string kReplays = std::string(ZB_SOURCE_DIR) + "/assets-src/levels/replays";
+
+TEST(Replay, EveryCommittedReplayPlaysBackToItsOutcome) {
+  int played = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kReplays)) {
+    if (entry.path().extension() != ".replay") continue;
+    LevelRunOptions run;
+    std::string error, expect;
+    ASSERT_TRUE(LevelReplay::read(entry.path().string(), run, error, &expect)) << error;
+    ASSERT_FALSE(expect.empty()) << entry.path();
+    const LevelRunResult result = LevelRunner::run(run);
+    EXPECT_EQ(result.toJson(), expect) << entry.path();
+    if (run.challenge) {
+      EXPECT_GE(result.elapsed, 120.0f) << "the challenge replay must survive two minutes";
+    } else {
+      EXPECT_TRUE(result.won) << entry.path();
+      EXPECT_EQ(result.suns, 3) << entry.path();
+    }
+    ++played;
+  }
+  EXPECT_EQ(played, 32 + 1 + 1);  // every level, the last level's second ending, the challenge
+}
+
+TEST(Replay, TextRoundTrips) {
+  LevelRunOptions run;
+  run.level = 31;
+  run.challenge = false;
+  run.seed = 7;
+  run.touches = {0.5083f, 0.75f, 12.25f};
+  LevelRunOptions back;
+  std::string error, expect;
+  ASSERT_TRUE(
+      LevelReplay::fromText(LevelReplay::toText(run, "{\"won\":true}"), back, error, &expect))
+      << error;
+  EXPECT_EQ(back.level, 31);
+  EXPECT_EQ(back.seed, 7u);
+  EXPECT_EQ(back.touches, run.touches);
+  EXPECT_EQ(expect, "{\"won\":true}");
+}
+
+TEST(Replay, BrokenFilesAreRefusedWithTheReason) {
+  const std::string head = "zunbaro replay 1\n";
+  const struct {
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"", "not a replay"},
+      {"level 3\nend\n", "not a replay"},
+      {head + "level 3\nseed 1\ntouches 1,2", "truncated (no \"end\" line)"},
+      {head + "level 32\ntouches 1\nend\n", "unknown level \"32\""},
+      {head + "level x\ntouches 1\nend\n", "unknown level \"x\""},
+      {head + "level 3\ntouches 1,0.5\nend\n", "touch times out of order"},
+      {head + "level 3\ntouches 1,soon\nend\n", "touch time \"soon\" is not a number"},
+      {head + "level 3\nseed -1\ntouches 1\nend\n", "seed \"-1\""},
+      {head + "touches 1\nend\n", "no level line"},
+      {head + "level 3\nend\n", "no touches line"},
+      {head + "level 3\ntouches 1\nend\nlevel 4\n", "text after the \"end\" line"},
+  };
+  for (const auto& c : cases) {
+    LevelRunOptions run;
+    std::string error;
+    EXPECT_FALSE(LevelReplay::fromText(c.text, run, error)) << c.text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error << " / wanted: " << c.reason;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+  LevelRunOptions run;
+  std::string error;
+  EXPECT_FALSE(LevelReplay::read(kReplays + "/no-such.replay", run, error));
+  EXPECT_EQ(error, kReplays + "/no-such.replay: cannot be read");
+}
+
+}  // namespace
