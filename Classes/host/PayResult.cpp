@@ -24,8 +24,12 @@ void PayResult::startPurchase(int pack) {
 }
 
 void PayResult::finishPayment(bool success) {
-  if (!success || gPending == kNoPurchase) {
-    engine::logDebug("PayResult", "success %d, pending %d: nothing credited", success, gPending);
+  if (success && gPending == kNoPurchase) {
+    engine::logWarning("PayResult", "a purchase success arrived with no purchase pending; dropped");
+    return;
+  }
+  if (!success) {
+    engine::logDebug("PayResult", "purchase of pack %d failed: nothing credited", gPending);
     return;
   }
   const int gold = goldOfPack(gPending);

@@ -8,19 +8,19 @@
 #include "shell/PageUtils.h"
 #include "shell/SoundUtils.h"
 #include "shop/CoinListLayer.h"
-#include "shop/ShopSceneParts.h"
+#include "shop/ShopCommon.h"
 
 engine::Ptr<engine::Scene> CoinShopScene::scene() {
   engine::Ptr<CoinShopScene> layer = engine::make<CoinShopScene>();
   layer->init();
-  return ShopSceneParts::sceneWith(layer, PAGE_COIN_SHOP);
+  return ShopCommon::sceneWith(layer, PAGE_COIN_SHOP);
 }
 
 bool CoinShopScene::init() {
   setKeypadEnabled(true);
   PayResult::clearPendingPurchase();
-  ShopSceneParts::addBackground(this);
-  engine::Menu* menu = ShopSceneParts::addMenu(this, 1, engine::Node::kInvalidTag);
+  ShopCommon::addBackground(this);
+  engine::Menu* menu = ShopCommon::addMenu(this, 1, engine::Node::kInvalidTag);
   menu->addChild(
       MyObjects::menuItemSpriteFromFrame("BackButton.png", "Button_Press.png", {-210, 130},
                                          ANCHOR_CENTER, &CoinShopScene::goBack, this),
@@ -28,13 +28,13 @@ bool CoinShopScene::init() {
   if (engine::Ptr<CoinListLayer> list = CoinListLayer::create()) {
     list->setPosition(
         engine::Vec2(GetPointbyAndroidX(150), GraphicUtils::relativePoint({160, 10}).y));
-    list->limitViewTop(GraphicUtils::relativePoint({0, ShopSceneParts::kCoinListTop}).y);
+    list->limitViewTop(GraphicUtils::relativePoint({0, ShopCommon::kCoinListTop}).y);
     list->openViewToTheLeft();
     addChild(list, kListZOrder);
   } else {
     engine::logError("CoinShopScene", "no coin list on this screen");
   }
-  ShopSceneParts::scaleToWindow(this);
+  ShopCommon::scaleToWindow(this);
   return true;
 }
 
@@ -47,6 +47,6 @@ void CoinShopScene::keyBackClicked() { goBack(nullptr); }
 
 void CoinShopScene::goBack(engine::Ref* sender) {
   (void)sender;
-  SoundUtils::playEffect(ShopSceneParts::kClick);
+  SoundUtils::playEffect(ShopCommon::kClick);
   PageUtils::jumpPrevPage();
 }

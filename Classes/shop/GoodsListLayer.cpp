@@ -41,22 +41,6 @@ bool isUpgrade(int index) {
   return index == GoodsListLayer::kJumpUpgrade || index == GoodsListLayer::kHeartUpgrade;
 }
 
-// The localized description file name carries one number placeholder; the number is put in its
-// place as text. The localized text is never used as a printf format: a stray "%s" in a
-// translation must not read memory.
-std::string fillNumberPlaceholder(const std::string& format, int number) {
-  const std::string placeholder = "%d";
-  const size_t at = format.find(placeholder);
-  if (at == std::string::npos) {
-    engine::logWarning("GoodsListLayer",
-                       "description name \"%s\" has no number placeholder; used as it is",
-                       format.c_str());
-    return format;
-  }
-  return format.substr(0, at) + ParseUtils::parseStringString(number) +
-         format.substr(at + placeholder.size());
-}
-
 std::string levelText(int level) { return "LV " + ParseUtils::parseStringString(level); }
 std::string stockText(int count) { return "MY ITEM " + ParseUtils::parseStringString(count); }
 const char* const kMaxLevelText = "LV MAX";
@@ -272,6 +256,21 @@ engine::Node* GoodsListLayer::bar(int index) const {
 
 std::string GoodsListLayer::descriptionPicture(int goodsNumber) {
   return fillNumberPlaceholder(UserOptions::getLocalizationByKey("ITEMDESC"), goodsNumber);
+}
+
+// The number goes in place of the first "%d" as text. The localized text is never used as a
+// printf format: a stray "%s" or "%n" in a translation must not read or write memory.
+std::string GoodsListLayer::fillNumberPlaceholder(const std::string& format, int number) {
+  const std::string placeholder = "%d";
+  const size_t at = format.find(placeholder);
+  if (at == std::string::npos) {
+    engine::logWarning("GoodsListLayer",
+                       "description name \"%s\" has no number placeholder; used as it is",
+                       format.c_str());
+    return format;
+  }
+  return format.substr(0, at) + ParseUtils::parseStringString(number) +
+         format.substr(at + placeholder.size());
 }
 
 void GoodsListLayer::popupDescription(engine::Ref* sender) {

@@ -59,6 +59,8 @@ class GoodsListLayer : public ShopListLayer {
   static int priceOf(int goodsIndex, bool pack);
   // The description picture's file for a goods number, from the localized name format.
   static std::string descriptionPicture(int goodsNumber);
+  // A localized name format with its one number placeholder ("%d") filled in.
+  static std::string fillNumberPlaceholder(const std::string& format, int number);
 
   // Switches the shop scene's buttons, its two widgets and the goods list off (false) or on
   // again (true): what a popup or the start of a level does to the screen beneath.

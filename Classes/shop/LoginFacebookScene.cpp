@@ -8,7 +8,7 @@
 #include "shell/MyObjects.h"
 #include "shell/PageUtils.h"
 #include "shell/SoundUtils.h"
-#include "shop/ShopSceneParts.h"
+#include "shop/ShopCommon.h"
 
 namespace {
 
@@ -19,24 +19,24 @@ const char* const kTickKey = "LoginFacebookScene::tick";
 engine::Ptr<engine::Scene> LoginFacebookScene::scene() {
   engine::Ptr<LoginFacebookScene> layer = engine::make<LoginFacebookScene>();
   layer->init();
-  return ShopSceneParts::sceneWith(layer, PAGE_FACEBOOK_SHOP);
+  return ShopCommon::sceneWith(layer, PAGE_FACEBOOK_SHOP);
 }
 
 bool LoginFacebookScene::init() {
   setKeypadEnabled(true);
-  ShopSceneParts::addBackground(this);
+  ShopCommon::addBackground(this);
   engine::Menu* menu =
-      ShopSceneParts::addMenu(this, ShopSceneParts::kMenuZOrder, engine::Node::kInvalidTag);
-  letter_ = ShopSceneParts::addFacebookButton(menu, [this](engine::Ref* s) { goFacebook(s); });
+      ShopCommon::addMenu(this, ShopCommon::kMenuZOrder, engine::Node::kInvalidTag);
+  letter_ = ShopCommon::addFacebookButton(menu, [this](engine::Ref* s) { goFacebook(s); });
   letter_->setVisible(false);
-  ShopSceneParts::addButton(menu, "shop-button1.png", "shop-button1down.png", {180, 86},
-                            kBackButtonTag, [this](engine::Ref* s) { goBack(s); });
-  ShopSceneParts::addButton(menu, "shop-button3.png", "shop-button3down.png", {180, -51},
-                            kNextButtonTag, [this](engine::Ref* s) { goNext(s); });
-  ShopSceneParts::addWidgets(this, true, engine::Node::kInvalidTag);
+  ShopCommon::addButton(menu, "shop-button1.png", "shop-button1down.png", {180, 86}, kBackButtonTag,
+                        [this](engine::Ref* s) { goBack(s); });
+  ShopCommon::addButton(menu, "shop-button3.png", "shop-button3down.png", {180, -51},
+                        kNextButtonTag, [this](engine::Ref* s) { goNext(s); });
+  ShopCommon::addWidgets(this, true, engine::Node::kInvalidTag);
   addChild(MyObjects::spriteFromFile("shop-back.png", GraphicUtils::relativePoint({182, 156}),
                                      ANCHOR_CENTER),
-           ShopSceneParts::kWidgetZOrder, kPanelTag);
+           ShopCommon::kWidgetZOrder, kPanelTag);
   schedule([this](float dt) { tick(dt); }, kTickKey);
   addRankView();
   return true;
@@ -52,7 +52,7 @@ void LoginFacebookScene::addRankView() {
 
 void LoginFacebookScene::onEnter() {
   engine::Layer::onEnter();
-  ShopSceneParts::scaleToWindow(this);
+  ShopCommon::scaleToWindow(this);
   engine::NotificationCenter::getInstance()->addObserver(
       this, [this](engine::Ref* message) { loginCallback(message); }, kLoginNotification);
 }
@@ -76,12 +76,12 @@ void LoginFacebookScene::keyBackClicked() { goBack(nullptr); }
 
 void LoginFacebookScene::tick(float dt) {
   (void)dt;
-  ShopSceneParts::showLoginBadge(letter_);
+  ShopCommon::showLoginBadge(letter_);
 }
 
 void LoginFacebookScene::goFacebook(engine::Ref* sender) {
   (void)sender;
-  SoundUtils::playEffect(ShopSceneParts::kClick);
+  SoundUtils::playEffect(ShopCommon::kClick);
   if (FBDelegate::isLogedin())
     FBDelegate::showInbox();
   else
@@ -90,7 +90,7 @@ void LoginFacebookScene::goFacebook(engine::Ref* sender) {
 
 void LoginFacebookScene::goBack(engine::Ref* sender) {
   (void)sender;
-  SoundUtils::playEffect(ShopSceneParts::kClick);
+  SoundUtils::playEffect(ShopCommon::kClick);
   if (UserOptions::isOnChallenge()) {
     PageUtils::jumpPage(PAGE_MAIN);
     UserOptions::setIsOnChallenge(false);
@@ -101,6 +101,6 @@ void LoginFacebookScene::goBack(engine::Ref* sender) {
 
 void LoginFacebookScene::goNext(engine::Ref* sender) {
   (void)sender;
-  SoundUtils::playEffect(ShopSceneParts::kClick);
+  SoundUtils::playEffect(ShopCommon::kClick);
   PageUtils::jumpPage(PAGE_SHOP);
 }

@@ -13,33 +13,33 @@
 #include "shell/SoundUtils.h"
 #include "shop/GoodsListLayer.h"
 #include "shop/HeartPurchase.h"
-#include "shop/ShopSceneParts.h"
+#include "shop/ShopCommon.h"
 
 engine::Ptr<engine::Scene> ShopScene::scene() {
   engine::Ptr<ShopScene> layer = engine::make<ShopScene>();
   layer->init();
-  return ShopSceneParts::sceneWith(layer, PAGE_SHOP);
+  return ShopCommon::sceneWith(layer, PAGE_SHOP);
 }
 
 bool ShopScene::init() {
   setKeypadEnabled(true);
-  ShopSceneParts::addBackground(this);
+  ShopCommon::addBackground(this);
   engine::Menu* menu =
-      ShopSceneParts::addMenu(this, ShopSceneParts::kMenuZOrder, GoodsListLayer::kSceneMenuTag);
-  letter_ = ShopSceneParts::addFacebookButton(menu, [this](engine::Ref* s) { goFacebook(s); });
-  ShopSceneParts::addButton(menu, "shop-button1.png", "shop-button1down.png", {180, 86},
-                            kBackButtonTag, [this](engine::Ref* s) { goBack(s); });
-  ShopSceneParts::addButton(menu, "shop-button2.png", "shop-button2down.png", {180, -51},
-                            kNextButtonTag, [this](engine::Ref* s) { goNext(s); });
-  ShopSceneParts::addWidgets(this, true, GoodsListLayer::kGameCoinTag);
-  ShopSceneParts::addGoodsList(this, ShopSceneParts::goodsListX());
+      ShopCommon::addMenu(this, ShopCommon::kMenuZOrder, GoodsListLayer::kSceneMenuTag);
+  letter_ = ShopCommon::addFacebookButton(menu, [this](engine::Ref* s) { goFacebook(s); });
+  ShopCommon::addButton(menu, "shop-button1.png", "shop-button1down.png", {180, 86}, kBackButtonTag,
+                        [this](engine::Ref* s) { goBack(s); });
+  ShopCommon::addButton(menu, "shop-button2.png", "shop-button2down.png", {180, -51},
+                        kNextButtonTag, [this](engine::Ref* s) { goNext(s); });
+  ShopCommon::addWidgets(this, true, GoodsListLayer::kGameCoinTag);
+  ShopCommon::addGoodsList(this, ShopCommon::goodsListX());
   schedule([this](float dt) { tick(dt); }, "ShopScene::tick");
   return true;
 }
 
 void ShopScene::onEnter() {
   engine::Layer::onEnter();
-  ShopSceneParts::scaleToWindow(this);
+  ShopCommon::scaleToWindow(this);
 }
 
 void ShopScene::onExit() {
@@ -51,12 +51,12 @@ void ShopScene::keyBackClicked() { goBack(nullptr); }
 
 void ShopScene::tick(float dt) {
   (void)dt;
-  ShopSceneParts::showLoginBadge(letter_);
+  ShopCommon::showLoginBadge(letter_);
 }
 
 void ShopScene::goFacebook(engine::Ref* sender) {
   (void)sender;
-  SoundUtils::playEffect(ShopSceneParts::kClick);
+  SoundUtils::playEffect(ShopCommon::kClick);
   if (FBDelegate::isLogedin())
     FBDelegate::showInbox();
   else
@@ -65,13 +65,13 @@ void ShopScene::goFacebook(engine::Ref* sender) {
 
 void ShopScene::goBack(engine::Ref* sender) {
   (void)sender;
-  SoundUtils::playEffect(ShopSceneParts::kClick);
+  SoundUtils::playEffect(ShopCommon::kClick);
   PageUtils::jumpPage(UserOptions::isOnChallenge() ? PAGE_FACEBOOK_SHOP : PAGE_LEVEL_SELECT);
 }
 
 void ShopScene::goNext(engine::Ref* sender) {
   (void)sender;
-  SoundUtils::playEffect(ShopSceneParts::kClick);
+  SoundUtils::playEffect(ShopCommon::kClick);
   // The screen stays inert from here: it is left for the level or covered by the dialog.
   GoodsListLayer::setSceneActive(this, false);
   if (UserOptions::bypassExpired()) {
@@ -103,6 +103,6 @@ void ShopScene::buyHeart(engine::Ref* sender) {
 
 void ShopScene::backClick(engine::Ref* sender) {
   (void)sender;
-  SoundUtils::playEffect(ShopSceneParts::kClick);
+  SoundUtils::playEffect(ShopCommon::kClick);
   PageUtils::jumpPage(PAGE_SHOP);
 }

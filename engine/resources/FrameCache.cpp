@@ -153,11 +153,18 @@ bool FrameCache::isSheetLoaded(const std::string& plist) const {
 }
 
 bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
+  const std::string key = sheetKeyFor(plist);
+  if (failedSheets_.count(key)) return false;  // reported when it first failed
   if (!Files::getInstance()->isFileExist(plist)) {
     logWarning("FrameCache", "sheet not found: %s", plist.c_str());
+    failedSheets_.insert(key);
     return false;
   }
   const PropertyList sheet = PropertyList::fromFile(plist);
+  if (sheet.size() == 0) {  // unreadable: the property list said why
+    failedSheets_.insert(key);
+    return false;
+  }
   const std::string textureName = textureNameFor(plist, sheet);
   auto* textures = TextureCache::getInstance();
   // Checked here so a missing picture is one line that names both files.
@@ -166,13 +173,12 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist) {
     texture = textures->addImage(textureName);
   }
   if (!texture) {
-    logWarning("FrameCache",
-               "sheet %s names a missing texture %s; no frames "
-               "added",
-               plist.c_str(), textureName.c_str());
+    logWarning("FrameCache", "sheet %s names a missing texture %s; no frames added", plist.c_str(),
+               textureName.c_str());
+    failedSheets_.insert(key);
     return false;
   }
-  return addSpriteFramesWithDictionary(sheet, texture, sheetKeyFor(plist)) > 0;
+  return addSpriteFramesWithDictionary(sheet, texture, key) > 0;
 }
 
 bool FrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureName) {
@@ -194,12 +200,19 @@ bool FrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* text
     logWarning("FrameCache", "no texture for sheet %s; no frames added", plist.c_str());
     return false;
   }
+  const std::string key = sheetKeyFor(plist);
+  if (failedSheets_.count(key)) return false;
   if (!Files::getInstance()->isFileExist(plist)) {
     logWarning("FrameCache", "sheet not found: %s", plist.c_str());
+    failedSheets_.insert(key);
     return false;
   }
   const PropertyList sheet = PropertyList::fromFile(plist);
-  return addSpriteFramesWithDictionary(sheet, texture, sheetKeyFor(plist)) > 0;
+  if (sheet.size() == 0) {
+    failedSheets_.insert(key);
+    return false;
+  }
+  return addSpriteFramesWithDictionary(sheet, texture, key) > 0;
 }
 
 size_t FrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Texture* texture,
@@ -287,6 +300,7 @@ void FrameCache::removeSpriteFrameByName(const std::string& name) { frames_.eras
 void FrameCache::removeAll() {
   frames_.clear();
   sheetFrames_.clear();
+  failedSheets_.clear();  // the files may be there now
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Ptr.h"
@@ -56,6 +57,9 @@ class FrameCache {
     WeakPtr<SpriteFrame> frame;  // what the sheet added under the name
   };
   std::unordered_map<std::string, std::vector<SheetEntry>> sheetFrames_;
+  // Sheets that failed to load: asked again, they fail quietly (one log line per sheet) until
+  // removeAll().
+  std::unordered_set<std::string> failedSheets_;
 };
 
 }  // namespace engine

@@ -32,7 +32,8 @@ TEST_F(Darkness, ATorchLightsTheLevelForFifteenSeconds) {
   untilPlayable();
   frames(2);
   EXPECT_NE(layerChild(*harness_, Player::kDarkMaskTag), nullptr);
-  while (layer()->getElapsed() < 1.2f) frames(1);  // the torch at 1 s stands on the player
+  ASSERT_TRUE(stepUntil(
+      [&] { return layer()->getElapsed() >= 1.2f; }));  // the torch at 1 s stands on the player
   frames(2);
   EXPECT_EQ(player()->getLevelTorch(), 1);
   EXPECT_EQ(layerChild(*harness_, Player::kDarkMaskTag), nullptr);

@@ -4,6 +4,8 @@
 #include "engine/resources/PropertyList.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/KeyValueStore.h"
 #include "shell/PageUtils.h"
 
 namespace {
@@ -129,6 +131,47 @@ TEST_F(UnusableLevel, IsNotOpenedAndTheRunningSceneStays) {
     engine::setLogSink(nullptr);
   }
   PageUtils::registerLevelPage(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using Backgrounds = LevelSceneTest;
+
+TEST_F(Backgrounds, TheSettingChoosesTheRowsAndTheyScrollOneTileInTheirPeriod) {
+  struct Case {
+    int setting;
+    int tiles;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 3}, Case{2, 6}}) {
+    SCOPED_TRACE(c.setting);
+    makeHarness({480, 320}, "floor");
+    harness_->run(engine::Scene::create());  // the level then enters at the end of a frame
+    ASSERT_TRUE(open(0));
+    UserOptions::store()->setIntegerForKey("bg", c.setting);
+    frames(1);
+    engine::Node* sheet = layer()->getBackgroundNode();
+    int tiles = 0;
+    for (int tag = GameLayer::kFirstBackgroundTag; tag < GameLayer::kFirstBackgroundTag + 6;
+         ++tag) {
+      tiles += sheet->getChildByTag(tag) != nullptr;
+    }
+    EXPECT_EQ(tiles, c.tiles);
+    if (c.setting == 0) continue;
+    engine::Node* first = sheet->getChildByTag(GameLayer::kFirstBackgroundTag);
+    const float w = static_cast<engine::Sprite*>(first)->getTextureRect().size.width;
+    EXPECT_EQ(first->getPosition(), engine::Vec2(240, 160));
+    EXPECT_EQ(sheet->getChildByTag(GameLayer::kFirstBackgroundTag + 2)->getPosition(),
+              engine::Vec2(240 + 2 * w, 160));
+    // The far row moves one tile width in 10 s from the start (1.3 s after entry).
+    for (int guard = 0; guard < 600 && layer()->getElapsed() < 5.0f; ++guard) frames(1);
+    EXPECT_NEAR(first->getPositionX(), 240 - w * 0.5f, w * 0.01f);
+    if (c.setting == 2) {
+      engine::Node* middle = sheet->getChildByTag(GameLayer::kFirstMiddleBackgroundTag);
+      EXPECT_NEAR(middle->getPositionX(), 240 - w * 5.0f / 7.0f, w * 0.01f);
+    }
+  }
 }
 
 }  // namespace

@@ -72,6 +72,13 @@ class LevelSceneTest : public testing::Test {
   GameLayer* layer() const { return run_ ? run_->layer() : nullptr; }
   Player* player() const { return Player::getInstance(); }
   void frames(int n) { harness_->step(kDt, n); }
+  // Steps frames until `done` holds; false when it still does not after `maxFrames` (a run that
+  // ended early would otherwise hold a test forever).
+  template <typename Done>
+  bool stepUntil(Done done, int maxFrames = 60 * 60) {
+    for (int i = 0; i < maxFrames && !done(); ++i) frames(1);
+    return done();
+  }
   // Steps until the player is placed and touches count (the first playable frame).
   void untilPlayable() {
     for (int i = 0; i < 200 && !(layer() && layer()->isTouchEnabled()); ++i) frames(1);

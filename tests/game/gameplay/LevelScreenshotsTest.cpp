@@ -72,7 +72,7 @@ TEST_P(LevelScreenshots, TheReviveReplayAndItsCountDown) {
   untilPlayable();
   frames(20);
   shoot("revive_fast");
-  while (layer()->getElapsed() < 5.5f) frames(1);
+  ASSERT_TRUE(stepUntil([&] { return layer()->getElapsed() >= 5.5f; }));
   shoot("revive_countdown");
 }
 
@@ -82,7 +82,7 @@ TEST_P(LevelScreenshots, DarkAndTorchlit) {
   frames(30);
   shoot("dark");
   ASSERT_TRUE(start(3, false, "dark"));  // the fixture's torch comes at 1 s
-  while (layer()->getElapsed() < 1.5f) frames(1);
+  ASSERT_TRUE(stepUntil([&] { return layer()->getElapsed() >= 1.5f; }));
   shoot("dark_torch");
 }
 

@@ -55,7 +55,7 @@ TEST_F(Loop, RecordsAreCreatedInTheFirstFrameTheirTimeHasCome) {
 
 TEST_F(Loop, EqualTimesAreCreatedInKeyOrder) {
   ASSERT_TRUE(openFixture("timing"));
-  while (layer()->getNextRecord() < 4) frames(1);
+  ASSERT_TRUE(stepUntil([&] { return layer()->getNextRecord() >= 4; }));
   // The two records due at 0.5 (keys 2 and 3: Sign then Fern) were added to node B in key order.
   std::vector<std::string> order;
   for (const auto& child : layer()->getObjectNodeB()->getChildren()) {
@@ -127,7 +127,7 @@ TEST_F(Loop, ReviveReplaysAtTripleSpeedUpToTheContinuePoint) {
   EXPECT_EQ(player()->getMode(), Player::MODE_FLYING);
 
   // The last three seconds: normal speed, the count-down, the plane about to land.
-  while (kContinueAt - layer()->getElapsed() > 3) frames(1);
+  ASSERT_TRUE(stepUntil([&] { return kContinueAt - layer()->getElapsed() <= 3; }));
   frames(1);
   EXPECT_FLOAT_EQ(director->getTimeScale(), 1.0f);
   EXPECT_TRUE(digit->isVisible());
@@ -136,15 +136,15 @@ TEST_F(Loop, ReviveReplaysAtTripleSpeedUpToTheContinuePoint) {
   before = layer()->getElapsed();
   frames(1);
   EXPECT_NEAR(layer()->getElapsed() - before, kDt, 1e-4);
-  while (kContinueAt - layer()->getElapsed() > 2) frames(1);
+  ASSERT_TRUE(stepUntil([&] { return kContinueAt - layer()->getElapsed() <= 2; }));
   frames(1);
   EXPECT_TRUE(shows("ingame-num2.png"));
-  while (kContinueAt - layer()->getElapsed() > 1) frames(1);
+  ASSERT_TRUE(stepUntil([&] { return kContinueAt - layer()->getElapsed() <= 1; }));
   frames(1);
   EXPECT_TRUE(shows("ingame-num1.png"));
 
   // At the continue point the player leaves the plane and play goes on.
-  while (layer()->getElapsed() < kContinueAt) frames(1);
+  ASSERT_TRUE(stepUntil([&] { return layer()->getElapsed() >= kContinueAt; }));
   frames(1);
   EXPECT_EQ(player()->getMode(), Player::MODE_NORMAL);
   EXPECT_FALSE(digit->isVisible());
@@ -152,6 +152,26 @@ TEST_F(Loop, ReviveReplaysAtTripleSpeedUpToTheContinuePoint) {
   score = GameLayer::getScore();
   frames(5);
   EXPECT_EQ(GameLayer::getScore(), score + 50);
+}
+
+}  // namespace
+
+namespace {
+
+using ReviveWithSlowMotion = LevelSceneTest;
+
+TEST_F(ReviveWithSlowMotion, TheFlightEndsOnlyWhenTheFirstItemsEffectHasRunOut) {
+  makeHarness({480, 320}, "floor");
+  ASSERT_TRUE(open(0));
+  UserOptions::setContinueValue(1.0f, 0, 0);
+  // Item 1 taken in the half second before the player is placed: 250 frames of effect.
+  ASSERT_TRUE(stepUntil([&] { return layer()->getElapsed() > 0.1f; }));
+  layer()->showItemCoolDown(1);
+  ASSERT_TRUE(stepUntil([&] { return layer()->getElapsed() >= 1.2f; }));
+  EXPECT_TRUE(player()->isFlying());
+  ASSERT_TRUE(stepUntil([&] { return layer()->getItemCounter(1) == -1; }, 300));
+  frames(1);
+  EXPECT_EQ(player()->getMode(), Player::MODE_NORMAL);
 }
 
 }  // namespace

@@ -45,10 +45,10 @@ TEST_F(Challenge, TheNextListIsDrawnWhenOneRunsOut) {
   makeHarness({480, 320}, "challenge");
   ASSERT_TRUE(open(3, true, kSeed));
   EXPECT_EQ(listOf(layer()), int(r[0] % 2));
-  while (GameLayer::getChallengeCursor().next < 1) frames(1);
+  ASSERT_TRUE(stepUntil([&] { return GameLayer::getChallengeCursor().next >= 1; }));
   // The list's last record (0.5 s) ends it; in that frame the cursor and clock go back to 0 and
   // the next list is drawn, whose time-0 record comes in the frame after.
-  while (GameLayer::getChallengeCursor().next == 1) frames(1);
+  ASSERT_TRUE(stepUntil([&] { return GameLayer::getChallengeCursor().next != 1; }));
   EXPECT_EQ(GameLayer::getChallengeCursor().next, 0);
   EXPECT_FLOAT_EQ(GameLayer::getChallengeCursor().clock, 0);
   EXPECT_FALSE(GameLayer::getChallengeCursor().finished);

@@ -166,6 +166,28 @@ TEST_F(GoodsList, APictureOpensItsDescription) {
   EXPECT_EQ(countLog("missing picture"), 0);
 }
 
+// The description name is a localized text: its number is put in place of the placeholder and
+// nothing else in it is read as a format.
+TEST_F(GoodsList, TheDescriptionNameIsFilledByReplacingItsPlaceholder) {
+  struct Case {
+    const char* format;
+    int number;
+    const char* name;
+    int warnings;
+  } cases[] = {
+      {"itemdesc_%d_en.png", 10, "itemdesc_10_en.png", 0},
+      {"%s%n_%d_%x.png", 3, "%s%n_3_%x.png", 0},  // a hostile translation stays inert text
+      {"%d_%d.png", 1, "1_%d.png", 0},            // one placeholder only
+      {"itemdesc.png", 2, "itemdesc.png", 1},     // none: used as it is, said once
+      {"", 0, "", 1},
+  };
+  for (const Case& c : cases) {
+    logLines_.clear();
+    EXPECT_EQ(GoodsListLayer::fillNumberPlaceholder(c.format, c.number), c.name) << c.format;
+    EXPECT_EQ(countLog("no number placeholder"), c.warnings) << c.format;
+  }
+}
+
 // Everything beneath the popup is still until its close button (or the back key) closes it:
 // the list's buttons and scrolling, the scene's buttons and both widgets' plus buttons.
 TEST_F(GoodsList, ThePopupHoldsTheScreenBeneathStill) {

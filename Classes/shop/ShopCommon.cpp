@@ -1,4 +1,4 @@
-#include "shop/ShopSceneParts.h"
+#include "shop/ShopCommon.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -17,19 +17,19 @@ engine::Size window() { return engine::Director::getInstance()->getWinSize(); }
 
 }  // namespace
 
-engine::Ptr<engine::Scene> ShopSceneParts::sceneWith(engine::Layer* layer, int page) {
+engine::Ptr<engine::Scene> ShopCommon::sceneWith(engine::Layer* layer, int page) {
   engine::Ptr<engine::Scene> scene = engine::Scene::create();
   if (layer) scene->addChild(layer, 0, page);
   return scene;
 }
 
-void ShopSceneParts::addBackground(engine::Node* layer) {
+void ShopCommon::addBackground(engine::Node* layer) {
   const engine::Size size = window();
   layer->addChild(
       MyObjects::spriteFromFile("back.png", {size.width / 2, size.height / 2}, ANCHOR_CENTER), 0);
 }
 
-engine::Menu* ShopSceneParts::addMenu(engine::Node* layer, int zOrder, int tag) {
+engine::Menu* ShopCommon::addMenu(engine::Node* layer, int zOrder, int tag) {
   const engine::Size size = window();
   engine::Ptr<engine::Menu> menu = engine::Menu::create();
   menu->setPosition(engine::Vec2(size.width / 2, size.height / 2));
@@ -37,18 +37,16 @@ engine::Menu* ShopSceneParts::addMenu(engine::Node* layer, int zOrder, int tag) 
   return menu.get();
 }
 
-engine::SpriteButton* ShopSceneParts::addButton(engine::Menu* menu, const std::string& normal,
-                                                const std::string& pressed,
-                                                const engine::Vec2& offset, int tag,
-                                                engine::MenuCallback callback) {
+engine::SpriteButton* ShopCommon::addButton(engine::Menu* menu, const std::string& normal,
+                                            const std::string& pressed, const engine::Vec2& offset,
+                                            int tag, engine::MenuCallback callback) {
   engine::Ptr<engine::SpriteButton> button = MyObjects::menuItemSpriteFromFile(
       normal, pressed, offset, ANCHOR_CENTER, std::move(callback));
   menu->addChild(button, 0, tag);
   return button.get();
 }
 
-void ShopSceneParts::addWidgets(engine::Node* layer, bool heartCounterWithButton,
-                                int heartCounterTag) {
+void ShopCommon::addWidgets(engine::Node* layer, bool heartCounterWithButton, int heartCounterTag) {
   const engine::Vec2 heartsAt = GraphicUtils::relativePoint({270, 296});
   layer->addChild(heartCounterWithButton ? GameCoin::sharedGameCoin(heartsAt)
                                          : GameCoin::sharedGameCoinWithoutButton(heartsAt),
@@ -57,7 +55,7 @@ void ShopSceneParts::addWidgets(engine::Node* layer, bool heartCounterWithButton
                   GoodsListLayer::kGoldBarTag);
 }
 
-void ShopSceneParts::addGoodsList(engine::Node* layer, float x) {
+void ShopCommon::addGoodsList(engine::Node* layer, float x) {
   engine::Ptr<GoodsListLayer> list = GoodsListLayer::create();
   if (!list) {
     engine::logError("ShopScene", "no goods list on this screen");
@@ -69,16 +67,16 @@ void ShopSceneParts::addGoodsList(engine::Node* layer, float x) {
   layer->addChild(list, kListZOrder, GoodsListLayer::kListTag);
 }
 
-float ShopSceneParts::goodsListX() {
+float ShopCommon::goodsListX() {
   const float height = window().height;
   return GetPointbyAndroidX(height <= 480 ? 42 : height <= 600 ? 50 : 55);
 }
 
-void ShopSceneParts::scaleToWindow(engine::Node* layer) {
+void ShopCommon::scaleToWindow(engine::Node* layer) {
   layer->setScale(GameApp::FACTOR_X, GameApp::FACTOR);
 }
 
-engine::Node* ShopSceneParts::addFacebookButton(engine::Menu* menu, engine::MenuCallback callback) {
+engine::Node* ShopCommon::addFacebookButton(engine::Menu* menu, engine::MenuCallback callback) {
   engine::SpriteButton* button = addButton(menu, "shop-facebook.png", "shop-facebookdown.png",
                                            {-204, 135}, 0, std::move(callback));
   engine::Ptr<engine::Sprite> badge =
@@ -87,6 +85,6 @@ engine::Node* ShopSceneParts::addFacebookButton(engine::Menu* menu, engine::Menu
   return badge.get();
 }
 
-void ShopSceneParts::showLoginBadge(engine::Node* badge) {
+void ShopCommon::showLoginBadge(engine::Node* badge) {
   if (badge) badge->setVisible(FBDelegate::isLogedin());
 }

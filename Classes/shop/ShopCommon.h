@@ -1,4 +1,4 @@
-// ShopSceneParts: what the shop screens build alike — the backdrop, the two currency widgets,
+// ShopCommon: what the shop screens build alike — the backdrop, the two currency widgets,
 // the goods list's place, and the scaling of a screen designed for 480 × 320 to the window.
 #pragma once
 
@@ -9,9 +9,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteButton.h"
 
-class ShopSceneParts {
+class ShopCommon {
  public:
-  ShopSceneParts() = delete;
+  ShopCommon() = delete;
 
   static constexpr const char* kClick = "se/button_click.mp3";
   static constexpr int kWidgetZOrder = 100;
