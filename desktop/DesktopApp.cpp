@@ -43,7 +43,13 @@ DesktopApp::DesktopApp(DesktopOptions options) : options_(std::move(options)) {}
 
 DesktopApp::~DesktopApp() { shutDown(); }
 
+namespace {
+// When run() began, so a headless run can say how long its set-up took.
+std::chrono::steady_clock::time_point gRunStarted;
+}  // namespace
+
 int DesktopApp::run() {
+  gRunStarted = std::chrono::steady_clock::now();
   if (!setUp()) return 1;
   return options_.headless ? runHeadless() : runWindowed();
 }
@@ -111,7 +117,7 @@ void DesktopApp::stepOneFrame(double interval) {
 int DesktopApp::runHeadless() {
   // Where a headless launch spends its time, for `ZB_LOG=1` and the launch benchmark.
   using Clock = std::chrono::steady_clock;
-  Clock::time_point mark = Clock::now();
+  Clock::time_point mark = gRunStarted;
   std::string phases;
   auto phase = [&](const char* name) {
     const Clock::time_point now = Clock::now();
@@ -122,6 +128,7 @@ int DesktopApp::runHeadless() {
     mark = now;
   };
 
+  phase("set-up");
   const int w = static_cast<int>(options_.windowSize.width);
   const int h = static_cast<int>(options_.windowSize.height);
   renderer_ = engine::createHeadlessRenderer(w, h);

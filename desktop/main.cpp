@@ -32,5 +32,12 @@ int main(int argc, char** argv) {
     }
   }
   desktop::DesktopApp app(*parsed.options);
-  return app.run();
+  const int status = app.run();
+  if (parsed.options->headless) {
+    // Everything is saved and closed by now. Skipping the C++ exit path spares a headless run
+    // the graphics driver's own tear-down (tens of milliseconds on Mesa's software rasteriser).
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }
