@@ -33,10 +33,12 @@ bool LoginFacebookScene::init() {
                         [this](engine::Ref* s) { goBack(s); });
   ShopCommon::addButton(menu, "shop-button3.png", "shop-button3down.png", {180, -51},
                         kNextButtonTag, [this](engine::Ref* s) { goNext(s); });
-  ShopCommon::addWidgets(this, true, engine::Node::kInvalidTag);
+  // The panel goes in before the widgets: at the same z it draws beneath the gold widget, whose
+  // top edge it reaches.
   addChild(MyObjects::spriteFromFile("shop-back.png", GraphicUtils::relativePoint({182, 156}),
                                      ANCHOR_CENTER),
            ShopCommon::kWidgetZOrder, kPanelTag);
+  ShopCommon::addWidgets(this, true, engine::Node::kInvalidTag);
   schedule([this](float dt) { tick(dt); }, kTickKey);
   addRankView();
   return true;

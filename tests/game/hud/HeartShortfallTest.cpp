@@ -8,6 +8,8 @@
 #include "game/hud/HudFixture.h"
 #include "shell/MyAnchor.h"
 #include "shell/MyObjects.h"
+#include "shop/GameCoin.h"
+#include "shop/GoldBar.h"
 #include "shop/HeartPurchase.h"
 
 using hud_test::centreOf;
@@ -138,6 +140,37 @@ TEST_F(HeartShortfall, OpeningTheDialogStartsANewTrophyBracket) {
   UserOptions::newThopy(19);
   openWithNoHeart();
   EXPECT_FALSE(UserOptions::commit()) << "a trophy from before the dialog is not reported again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeartShortfall, TheWidgetsPlusButtonsWorkInsideTheDialog) {
+  struct Case {
+    bool heartCounter;
+    int page;
+  };
+  for (const Case& c : {Case{true, PAGE_SIMPLE_SHOP}, Case{false, PAGE_COIN_SHOP}}) {
+    SCOPED_TRACE(c.heartCounter ? "heart counter" : "gold widget");
+    PageUtils::resetForTests();
+    showScreen();
+    UserOptions::setGameCoins(0);
+    HeartPurchase::Dialog d = dialog();
+    d.heartCounterWithButton = true;
+    ASSERT_FALSE(HeartPurchase::hasEnoughGameCoin(layer_, d));
+    harness_.advance(0.25f);
+    engine::Menu* plusMenu = nullptr;
+    for (const auto& child : dialogNode()->getChildren()) {
+      if (auto* hearts = dynamic_cast<GameCoin*>(child.get()); hearts && c.heartCounter)
+        plusMenu = hearts->buttonMenu();
+      if (auto* gold = dynamic_cast<GoldBar*>(child.get()); gold && !c.heartCounter)
+        plusMenu = gold->buttonMenu();
+    }
+    ASSERT_NE(plusMenu, nullptr);
+    harness_.tap(centreOf(plusMenu->getChildren().at(0)));
+    EXPECT_EQ(topPage(), c.page);
+  }
 }
 
 }  // namespace
