@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/testing/Harness.h"
 #include "gameplay/GameEvent.h"
 #include "gameplay/GameLayer.h"
+#include "gameplay/LevelReplay.h"
 #include "gameplay/LevelRunner.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
@@ -77,19 +79,35 @@ struct LevelCase {
 constexpr LevelCase kCases[] = {
     {0, false, false}, {15, false, false}, {31, false, false}, {0, true, true}};
 
-void BM_Level(benchmark::State& state) {
-  const LevelCase c = kCases[state.range(0)];
+// The committed winning replay of an ordinary level: the whole level, start to goal.
+LevelRunOptions optionsFor(const LevelCase& c) {
   LevelRunOptions options;
   options.level = c.level;
   options.challenge = c.challenge;
   options.seed = 5;
   options.maxSeconds = 60;
-  for (int i = 0; i < 120; ++i) options.touches.push_back(0.5f + 0.55f * i);
+  if (!c.challenge) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/../assets-src/levels/replays/Level%d_%02d.replay",
+                  c.level / 8 + 1, c.level % 8 + 1);
+    std::string error;
+    options.maxSeconds = 600;
+    if (!LevelReplay::read(std::string(ZB_ASSETS_DIR) + name, options, error)) {
+      std::fprintf(stderr, "bench_level: no replay for level %d (%s)\n", c.level, error.c_str());
+    }
+  }
+  return options;
+}
+
+void BM_Level(benchmark::State& state) {
+  const LevelCase c = kCases[state.range(0)];
+  const LevelRunOptions options = optionsFor(c);
 
   engine::Harness harness;
   double frameSeconds = 0, openingSeconds = 0, simulated = 0;
   long frames = 0, steadyFrames = 0, steadyAllocations = 0, quietFrames = 0, quietAllocations = 0;
   int peak = 0;
+  bool won = false;
   for (auto _ : state) {
     state.PauseTiming();
     LevelRun run(harness, options);
@@ -130,11 +148,13 @@ void BM_Level(benchmark::State& state) {
       if (layer) peak = std::max(peak, liveObjects(layer));
       if (!more) break;
     }
+    won = run.result().won;
     simulated += run.layer() ? run.layer()->getElapsed() - GameLayer::kStartMoveDelay : 0;
   }
   state.counters["us_per_frame"] = frames ? 1e6 * frameSeconds / double(frames) : 0;
   state.counters["sim_s_per_wall_s"] = frameSeconds > 0 ? simulated / frameSeconds : 0;
   state.counters["opening_ms"] = 1e3 * openingSeconds / double(state.iterations());
+  state.counters["won"] = won ? 1 : 0;
   state.counters["level_seconds"] = simulated / double(state.iterations());
   state.counters["peak_objects"] = peak;
   state.counters["allocs_per_steady_frame"] =

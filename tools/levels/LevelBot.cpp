@@ -72,6 +72,36 @@ LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* 
   return result;
 }
 
+bool shootRun(const LevelRunOptions& options, const std::string& prefix,
+              const std::vector<float>& times) {
+  bool shot = false;
+  {
+    engine::HarnessOptions pictures;
+    pictures.eglRenderer = true;
+    engine::Harness harness(pictures);
+    LevelRun run(harness, options);
+    size_t next = 0;
+    if (harness.hasPixels() && run.prepare()) {
+      while (run.step() && next < times.size()) {
+        GameLayer* layer = run.layer();
+        if (layer && layer->getElapsed() >= times[next]) {
+          char name[32];
+          std::snprintf(name, sizeof name, "_%02.0fs.png", double(times[next]));
+          shot = harness.screenshot(prefix + name) || shot;
+          ++next;
+        }
+      }
+    }
+    Player::resetForTests();
+    GameLayer::resetStatics();
+    UserOptions::setIsOnChallenge(false);
+    UserOptions::resetForTests();
+  }
+  ParseUtils::setClock(nullptr);
+  ParseUtils::resetRandomForTests();
+  return shot;
+}
+
 BotResult playLevel(const Catalogue& catalogue, const std::string& assets, int level, int wantedEnd,
                     bool measureWindow) {
   BotResult out;

@@ -43,6 +43,11 @@ BotResult playLevel(const Catalogue& catalogue, const std::string& assets, int l
 BotResult playChallenge(const Catalogue& catalogue, const std::string& assets, uint32_t seed,
                         float seconds);
 
+// Plays a run on the real game with pictures (headless EGL) and writes a screenshot
+// PREFIX_Ns.png at each of the level times given; false when there are no pictures.
+bool shootRun(const LevelRunOptions& options, const std::string& prefix,
+              const std::vector<float>& times);
+
 // Plays touches on the real game step by step and records the player's height per frame.
 LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* path, int* torches);
 

@@ -1,12 +1,14 @@
 // zb_level_bot: wins every level on the real game and prints the level table.
 //
-//   zb_level_bot [--assets DIR] [--replays DIR] [--paths DIR] [--no-window] [--challenge-seconds S]
+//   zb_level_bot [--assets DIR] [--replays DIR] [--paths DIR] [--shots DIR] [--no-window]
+//                [--challenge-seconds S]
 //                [LEVEL...]
 //
 // LEVEL is 0-31 or "challenge" (default: all 32 levels and the challenge). The last level is won
 // once per special level end. --replays writes each winning run as Level%d_%02d.replay (the
 // challenge's as Level1_09.replay); --paths writes LEVEL.path.json (touches and the player's height
-// per frame) for the preview. Exits 1 when a level is not won.
+// per frame) for the preview; --shots writes screenshots of the winning run (start and every
+// quarter). --no-window skips measuring the timing windows. Exits 1 when a level is not won.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -56,7 +58,7 @@ void writePath(const std::string& dir, const BotResult& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets = ZB_ASSETS_DIR, replays, paths;
+  std::string assets = ZB_ASSETS_DIR, replays, paths, shots;
   bool window = true;
   float challengeSeconds = 125;
   std::vector<int> levels;
@@ -70,11 +72,16 @@ int main(int argc, char** argv) {
       paths = argv[++i];
     else if (std::strcmp(argv[i], "--no-window") == 0)
       window = false;
+    else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc)
+      shots = argv[++i];
     else if (std::strcmp(argv[i], "--challenge-seconds") == 0 && i + 1 < argc)
       challengeSeconds = std::atof(argv[++i]);
     else if (std::strcmp(argv[i], "challenge") == 0)
       challenge = true;
-    else
+    else if (argv[i][0] == '-' || argv[i][0] < '0' || argv[i][0] > '9' || std::atoi(argv[i]) > 31) {
+      std::fprintf(stderr, "zb_level_bot: unknown argument %s\n", argv[i]);
+      return 2;
+    } else
       levels.push_back(std::atoi(argv[i]));
   }
   if (levels.empty() && !challenge) {
@@ -123,10 +130,22 @@ int main(int argc, char** argv) {
                   r.window, r.won && r.real.suns == 3 ? "yes" : "no", route, r.realRuns);
       std::fflush(stdout);
       if (!paths.empty() && r.won) writePath(paths, r);
+      if (!shots.empty() && r.won) {
+        // What a player sees along the winning run: the start, then every quarter of the level.
+        LevelRunOptions run;
+        run.level = level;
+        run.touches = r.touches;
+        std::vector<float> times = {2};
+        for (int q = 1; q <= 3; ++q) times.push_back(course.length * float(q) / 4);
+        std::string prefix = shots + "/" + replayName(level, false);
+        prefix = prefix.substr(0, prefix.size() - 7) + (end == 2 ? "_happy" : "");
+        if (!shootRun(run, prefix, times))
+          std::fprintf(stderr, "[levels] no screenshots (no EGL)\n");
+      }
       if (end != 2)
         save(r, replayName(level, false));
       else
-        save(r, replayName(level, false).insert(10, "_happy"));
+        save(r, replayName(level, false).insert(9, "_happy"));
     }
   }
   if (challenge) {
