@@ -90,7 +90,7 @@ void LevelSelectLayer::onEnter() {
 
   currentPage_ = -(UserOptions::getLast() / kLevelsPerStage);
   moving_ = false;
-  // A last level outside 0..31 (a damaged record) opens on the nearest stage.
+  // A last level outside 0..31 (a damaged record) would show no page: open the first stage.
   if (currentPage_ > kFirstPage || currentPage_ < kLastPage) {
     engine::logWarning("LevelSelectLayer", "last level %d is not a level; opening the first stage",
                        UserOptions::getLast());

@@ -27,6 +27,7 @@ bool ShopScene::init() {
   engine::Menu* menu =
       ShopCommon::addMenu(this, ShopCommon::kMenuZOrder, GoodsListLayer::kSceneMenuTag);
   letter_ = ShopCommon::addFacebookButton(menu, [this](engine::Ref* s) { goFacebook(s); });
+  ShopCommon::showLoginBadge(letter_);  // right from the first frame, before the first tick
   ShopCommon::addButton(menu, "shop-button1.png", "shop-button1down.png", {180, 86}, kBackButtonTag,
                         [this](engine::Ref* s) { goBack(s); });
   ShopCommon::addButton(menu, "shop-button2.png", "shop-button2down.png", {180, -51},

@@ -5,8 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/testing/Harness.h"
+#include "engine/testing/TempDirectory.h"
+#include "gameplay/GameLayer.h"
 #include "gameplay/LevelReplay.h"
+#include "gameplay/LevelReplayDriver.h"
 #include "gameplay/LevelRunner.h"
+#include "gameplay/Player.h"
+#include "record/UserOptions.h"
+#include "shell/ParseUtils.h"
 
 namespace {
 
@@ -31,6 +38,46 @@ TEST(Replay, EveryCommittedReplayPlaysBackToItsOutcome) {
     ++played;
   }
   EXPECT_EQ(played, 32 + 1 + 1);  // every level, the last level's second ending, the challenge
+}
+
+TEST(Replay, RecordedRunOfAPersonPlaysBackTheSame) {
+  // Someone plays level 1-1 touching when the bot's winning run does; the recorder writes down
+  // the touches that made a jump, and the level runner plays that file back to the same end.
+  LevelRunOptions bot;
+  std::string error, expect;
+  ASSERT_TRUE(LevelReplay::read(kReplays + "/Level1_01.replay", bot, error, &expect)) << error;
+  engine::TempDirectory dir;
+  const std::string file = dir.path() + "/run.replay";
+  {
+    engine::Harness harness;
+    LevelRunOptions live = bot;
+    live.touches.clear();
+    LevelRun run(harness, live);
+    ASSERT_TRUE(run.prepare());
+    ReplayRecorder recorder(file);
+    size_t next = 0;
+    while (run.step()) {
+      recorder.afterFrame();
+      GameLayer* layer = run.layer();
+      while (layer && next < bot.touches.size() && bot.touches[next] <= layer->getElapsed()) {
+        recorder.beforeTouch();
+        run.touch();
+        recorder.afterTouch();
+        ++next;
+      }
+    }
+    recorder.afterFrame();
+    EXPECT_EQ(recorder.runsWritten(), 1);
+    Player::resetForTests();
+    GameLayer::resetStatics();
+    UserOptions::resetForTests();
+  }
+  ParseUtils::setClock(nullptr);
+  LevelRunOptions recorded;
+  ASSERT_TRUE(LevelReplay::read(file, recorded, error)) << error;
+  EXPECT_EQ(recorded.level, 0);
+  EXPECT_EQ(recorded.touches.size(), bot.touches.size());
+  EXPECT_EQ(LevelRunner::run(recorded).toJson(), expect);
 }
 
 TEST(Replay, TextRoundTrips) {

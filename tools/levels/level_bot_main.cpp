@@ -155,6 +155,13 @@ int main(int argc, char** argv) {
                 "-", "-", "-", "-", "no", r.won ? "yes" : "NO", r.real.suns, r.real.hearts,
                 r.real.hits, r.jumps, "-", "-", "-", r.real.elapsed, r.realRuns);
     save(r, replayName(0, true));
+    if (!shots.empty() && r.won) {
+      LevelRunOptions run;
+      run.challenge = true;
+      run.seed = r.seed;
+      run.touches = r.touches;
+      shootRun(run, shots + "/Level1_09", {10, 40, 80, 120});
+    }
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("bot: %zu levels%s in %.1f s, %d not won\n", levels.size(),

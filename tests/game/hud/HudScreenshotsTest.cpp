@@ -73,6 +73,8 @@ TEST_P(HudScreenshots, DisplayPanelsDialogAndEndings) {
 
   UserOptions::setItemCount(4, 3);
   UserOptions::setItemCount(5, 3);
+  UserOptions::setGameCoins(4);
+  UserOptions::removeGameCoin();  // three hearts and the refill countdown running
   fresh(3)->playerDeath();
   harness_.advance(0.5f);
   shoot("lost_plain");

@@ -194,6 +194,44 @@ TEST_F(FacebookShop, TheLeaderboardViewLivesWhileTheShopIsOnScreen) {
   EXPECT_EQ(calls_.size(), 4u);
 }
 
+// The Facebook button logs in, or opens the inbox once logged in; its letter badge shows the
+// host's log-in state, asked every frame.
+TEST_F(FacebookShop, TheFacebookButtonLogsInOrOpensTheInbox) {
+  bool loggedIn = false;
+  harness_.host().registerMethod(HostCalls::kAndroidDelegate, HostCalls::kIsLogedIn.name,
+                                 HostCalls::kIsLogedIn.signature,
+                                 [&](const std::vector<engine::host::Arg>&) {
+                                   return engine::host::CallResult{true, loggedIn ? 1 : 0, {}};
+                                 });
+  struct Case {
+    int page;
+    bool loggedIn;
+    const char* command;
+  } cases[] = {{PAGE_SHOP, false, "command 0"},
+               {PAGE_SHOP, true, "command 3"},
+               {PAGE_FACEBOOK_SHOP, false, "command 0"},
+               {PAGE_FACEBOOK_SHOP, true, "command 3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.page) + (c.loggedIn ? " logged in" : " logged out"));
+    loggedIn = c.loggedIn;
+    open(c.page);
+    engine::Node* facebook = menuButton(ShopScene::kFacebookButtonTag);
+    ASSERT_NE(facebook, nullptr);
+    ASSERT_FALSE(facebook->getChildren().empty());
+    engine::Node* letter = facebook->getChildren().back().get();
+    harness_.step();  // the screen's first tick
+    EXPECT_EQ(letter->isVisible(), c.loggedIn);
+    loggedIn = !c.loggedIn;  // the badge follows the host at once
+    harness_.step();
+    EXPECT_EQ(letter->isVisible(), !c.loggedIn);
+    loggedIn = c.loggedIn;
+    harness_.step();
+    calls_.clear();
+    tap(facebook);
+    EXPECT_EQ(calls_, std::vector<std::string>{c.command});
+  }
+}
+
 TEST_F(FacebookShop, BackLeavesChallengeModeForTheMainMenu) {
   struct Case {
     bool challenge;
