@@ -98,11 +98,11 @@ std::vector<Placement> makePlacements() {
   for (int sheet = 0; sheet < kSheets; ++sheet) {
     for (int i = 0; i < kSpritesPerSheet; ++i) {
       const int frame = int(next(16));
-      placements.push_back(Placement{
-          sheet,
-          Rect(float(frame % 4 * kFrameSize), float(frame / 4 * kFrameSize), kFrameSize,
-               kFrameSize),
-          Vec2(float(next(kWidth)), float(next(kHeight))), 0.4f + float(next(40)) / 100.0f});
+      placements.push_back(Placement{sheet,
+                                     Rect(float(frame % 4 * kFrameSize),
+                                          float(frame / 4 * kFrameSize), kFrameSize, kFrameSize),
+                                     Vec2(float(next(kWidth)), float(next(kHeight))),
+                                     0.4f + float(next(40)) / 100.0f});
     }
   }
   return placements;
@@ -203,8 +203,9 @@ void SceneVisit_SpritesOnly(benchmark::State& state) {
     scene.visitSprites(queue);
     benchmark::DoNotOptimize(queue.vertices().data());
   }
-  state.counters["ns_per_sprite"] = benchmark::Counter(
-      double(kSprites), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_sprite"] =
+      benchmark::Counter(double(kSprites), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
   state.counters["sprites"] = double(scene.sprites.size());
 }
 BENCHMARK(SceneVisit_SpritesOnly);
@@ -236,8 +237,9 @@ void GlSubmit(benchmark::State& state) {
     renderer->finish();
     state.ResumeTiming();
   }
-  state.counters["ns_per_sprite"] = benchmark::Counter(
-      double(kSprites), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_sprite"] =
+      benchmark::Counter(double(kSprites), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
   state.counters["draw_calls"] = double(renderer->lastFrameStats().drawCalls);
 }
 BENCHMARK(GlSubmit)->UseRealTime();
@@ -251,7 +253,8 @@ void HeadlessFrame(benchmark::State& state) {
   EngineScene& scene = engineScene();
   engine::RenderQueue queue;
   for (auto _ : state) engineFrame(scene, *renderer, queue);
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = double(renderer->lastFrameStats().drawCalls);
   state.counters["triangles"] = double(renderer->lastFrameStats().triangles);
 }
@@ -475,8 +478,8 @@ struct SdlScene {
       return;
     }
     context = SDL_GL_GetCurrentContext();
-    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
-                               kWidth, kHeight);
+    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, kWidth,
+                               kHeight);
     if (!target) {
       error = std::string("SDL target texture: ") + SDL_GetError();
       return;
@@ -563,7 +566,8 @@ void SdlRenderCopyFrame(benchmark::State& state) {
   scene->activate();
   for (auto _ : state) scene->frame();
   state.SetLabel(scene->name);
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["copies"] = double(scene->sprites.size() + scene->labels.size());
 }
 BENCHMARK(SdlRenderCopyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

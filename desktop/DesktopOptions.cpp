@@ -67,96 +67,98 @@ struct OptionRow {
 };
 
 const std::vector<OptionRow>& optionTable() {
-  static const std::vector<OptionRow> rows = {
-      {"--headless", false,
-       [](DesktopOptions& o, const std::string&) -> std::optional<std::string> {
-         o.headless = true;
-         return std::nullopt;
-       }},
-      {"--size", true,
-       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
-         if (!parseSize(v, o.windowSize)) return "--size wants WxH, e.g. 960x640: " + v;
-         return std::nullopt;
-       }},
-      {"--frames", true,
-       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
-         if (!parsePositiveInt(v, 1 << 30, o.frames)) return "--frames wants a count: " + v;
-         return std::nullopt;
-       }},
-      {"--screenshot", true,
-       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
-         if (v.empty()) return std::string("--screenshot wants a file name");
-         o.screenshotPath = v;
-         return std::nullopt;
-       }},
-      {"--data", true,
-       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
-         if (v.empty()) return std::string("--data wants a directory");
-         o.dataDir = v;
-         return std::nullopt;
-       }},
-      {"--assets", true,
-       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
-         if (v.empty()) return std::string("--assets wants a directory");
-         o.assetsDir = v;
-         return std::nullopt;
-       }},
-      {"--lang", true,
-       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
-         if (v == "en") {
-           o.language = 0;
-         } else if (v == "kr" || v == "ko") {
-           o.language = 1;
-         } else {
-           return "--lang wants en or kr: " + v;
-         }
-         return std::nullopt;
-       }},
-      {"--level", true,
-       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
-         int level = 0;
-         if (v.size() > 2 || !parseIndex(v, 31, level))
-           return "--level wants a level index from 0 to 31: " + v;
-         o.level = level;
-         return std::nullopt;
-       }},
-      {"--challenge", false,
-       [](DesktopOptions& o, const std::string&) -> std::optional<std::string> {
-         o.challenge = true;
-         return std::nullopt;
-       }},
-      {"--record", true,
-       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
-         if (v.empty()) return std::string("--record wants a file name");
-         o.recordPath = v;
-         return std::nullopt;
-       }},
-      {"--replay", true,
-       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
-         if (v.empty()) return std::string("--replay wants a file name");
-         o.replayPath = v;
-         return std::nullopt;
-       }},
-      {"--store", true,
-       [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
-         if (v == "ask") {
-           o.store = StoreOutcome::Ask;
-         } else if (v == "ok") {
-           o.store = StoreOutcome::Succeed;
-         } else if (v == "fail") {
-           o.store = StoreOutcome::Fail;
-         } else {
-           return "--store wants ask, ok or fail: " + v;
-         }
-         return std::nullopt;
-       }},
-  };
+  static const std::vector<OptionRow> rows =
+      {
+          {"--headless", false,
+           [](DesktopOptions& o, const std::string&) -> std::optional<std::string> {
+             o.headless = true;
+             return std::nullopt;
+           }},
+          {"--size", true,
+           [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+             if (!parseSize(v, o.windowSize)) return "--size wants WxH, e.g. 960x640: " + v;
+             return std::nullopt;
+           }},
+          {"--frames", true,
+           [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+             if (!parsePositiveInt(v, 1 << 30, o.frames)) return "--frames wants a count: " + v;
+             return std::nullopt;
+           }},
+          {"--screenshot", true,
+           [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+             if (v.empty()) return std::string("--screenshot wants a file name");
+             o.screenshotPath = v;
+             return std::nullopt;
+           }},
+          {"--data", true,
+           [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+             if (v.empty()) return std::string("--data wants a directory");
+             o.dataDir = v;
+             return std::nullopt;
+           }},
+          {"--assets", true,
+           [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+             if (v.empty()) return std::string("--assets wants a directory");
+             o.assetsDir = v;
+             return std::nullopt;
+           }},
+          {"--lang", true,
+           [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+             if (v == "en") {
+               o.language = 0;
+             } else if (v == "kr" || v == "ko") {
+               o.language = 1;
+             } else {
+               return "--lang wants en or kr: " + v;
+             }
+             return std::nullopt;
+           }},
+          {"--level", true,
+           [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+             int level = 0;
+             if (v.size() > 2 || !parseIndex(v, 31, level))
+               return "--level wants a level index from 0 to 31: " + v;
+             o.level = level;
+             return std::nullopt;
+           }},
+          {"--challenge", false,
+           [](DesktopOptions& o, const std::string&) -> std::optional<std::string> {
+             o.challenge = true;
+             return std::nullopt;
+           }},
+          {"--record", true,
+           [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+             if (v.empty()) return std::string("--record wants a file name");
+             o.recordPath = v;
+             return std::nullopt;
+           }},
+          {"--replay", true,
+           [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+             if (v.empty()) return std::string("--replay wants a file name");
+             o.replayPath = v;
+             return std::nullopt;
+           }},
+          {"--store", true,
+           [](DesktopOptions& o, const std::string& v) -> std::optional<std::string> {
+             if (v == "ask") {
+               o.store = StoreOutcome::Ask;
+             } else if (v == "ok") {
+               o.store = StoreOutcome::Succeed;
+             } else if (v == "fail") {
+               o.store = StoreOutcome::Fail;
+             } else {
+               return "--store wants ask, ok or fail: " + v;
+             }
+             return std::nullopt;
+           }},
+      };
   return rows;
 }
 
 }  // namespace
 
-ParsedOptions parseDesktopOptions(const std::vector<std::string>& args, const EnvironmentLookup& environment) {
+ParsedOptions parseDesktopOptions(const std::vector<std::string>& args,
+                                  const EnvironmentLookup& environment) {
   DesktopOptions options;
   auto fail = [](std::string message) { return ParsedOptions{std::nullopt, std::move(message)}; };
 

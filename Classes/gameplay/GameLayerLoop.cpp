@@ -80,6 +80,12 @@ void GameLayer::tick(float dt) {
       _challenge = ChallengeCursor();
       levelScript_ = drawChallengeList();
       recordCount_ = int(levelScript_.size());
+      if (recordCount_ == 0) {
+        // A list that is absent or empty would leave the run without objects for good; draw
+        // again next frame instead.
+        engine::logWarning("GameLayer", "challenge list drawn has no records; drawing another");
+        _challenge.finished = true;
+      }
     } else {
       _challenge.clock += dt;
     }

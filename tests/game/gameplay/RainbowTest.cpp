@@ -78,3 +78,26 @@ TEST_F(Challenge, AnOrdinaryLevelHasNoRainbow) {
 }
 
 }  // namespace
+
+namespace {
+
+using ChallengeGap = LevelSceneTest;
+
+TEST_F(ChallengeGap, AnEmptyListDrawnMidRunIsDrawnAgainInsteadOfEndingTheStream) {
+  captureLog();
+  makeHarness({480, 320}, "challenge_gap");
+  // Find a seed whose first draw is a list with records and whose second is the empty one.
+  for (uint32_t seed = 0; seed < 1000; ++seed) {
+    const std::vector<uint32_t> r = randomsForSeed(seed, 2);
+    if (r[0] % 3 == 1 || r[1] % 3 != 1) continue;
+    ASSERT_TRUE(open(3, true, seed));
+    ASSERT_TRUE(stepUntil([&] { return logLinesWith("has no records; drawing another") > 0; }));
+    frames(2);
+    EXPECT_GT(layer()->getLevelScript().size(), 0u);
+    ASSERT_TRUE(stepUntil([&] { return GameLayer::getChallengeCursor().next >= 1; }));
+    return;
+  }
+  FAIL() << "no seed draws a full list and then the empty one";
+}
+
+}  // namespace

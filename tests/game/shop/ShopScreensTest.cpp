@@ -1,4 +1,5 @@
-// Every shop screen and popup in both languages at the two phone sizes, drawn by the headless
+// Every shop screen and popup in both languages at the two phone sizes (and the desktop
+// window's default size), drawn by the headless
 // renderer: no picture is missing, and in Korean no label reads English except the shop's own
 // fixed texts (stock and level counters, pack sizes, store prices and pack names). When
 // ZB_SHOP_SHOTS names a directory the frames are written there as PNGs for checking by eye.
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, ShopScreens,
                          testing::Values(ScreenCase{{480, 320}, kEnglish},
                                          ScreenCase{{480, 320}, kKorean},
                                          ScreenCase{{800, 480}, kEnglish},
-                                         ScreenCase{{800, 480}, kKorean}),
+                                         ScreenCase{{800, 480}, kKorean},
+                                         ScreenCase{{960, 640}, kEnglish}),  // the desktop's
                          [](const testing::TestParamInfo<ScreenCase>& info) {
                            return std::to_string(int(info.param.window.width)) + "x" +
                                   std::to_string(int(info.param.window.height)) +
