@@ -47,7 +47,7 @@ float touchTime(int frame) {
 }
 
 LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* path,
-                            int* torches) {
+                            int* torches, int* landings) {
   LevelRunResult result;
   {
     engine::Harness harness;
@@ -59,7 +59,13 @@ LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* 
         if (layer && layer->getElapsed() > 0) started = true;
         if (started && path) path->push_back(Player::getInstance()->getPositionY());
       }
-      if (torches) *torches = Player::getInstance()->getLevelTorch();
+      Player* player = Player::getInstance();
+      if (torches) *torches = player->getLevelTorch();
+      if (landings) {
+        landings[0] = player->getLevelLeaf();
+        landings[1] = player->getLevelPlane();
+        landings[2] = player->getLevelUfo();
+      }
     }
     result = run.result();
     Player::resetForTests();
@@ -173,11 +179,12 @@ BotResult playLevel(const Catalogue& catalogue, const std::string& assets, int l
   }
   for (int f : best) out.touches.push_back(touchTime(f));
   out.jumps = int(best.size());
-  RunState modelRun = replay(model, best, maxFrames);
-  out.leaf = modelRun.leaf;
-  out.plane = modelRun.plane;
-  out.ufo = modelRun.ufo;
-  out.real = playRecorded(optionsFor(level, false, 1, best, maxSeconds), &out.path, &out.torches);
+  int landings[3] = {0, 0, 0};
+  out.real = playRecorded(optionsFor(level, false, 1, best, maxSeconds), &out.path, &out.torches,
+                          landings);
+  out.leaf = landings[0];
+  out.plane = landings[1];
+  out.ufo = landings[2];
   ++out.realRuns;
   // The route: where the player stood when it reached the level end.
   out.endY = out.path.empty() ? 0 : (out.path.back() - 160) / 53;

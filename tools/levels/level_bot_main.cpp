@@ -95,9 +95,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto t0 = std::chrono::steady_clock::now();
-  std::printf("%-5s %5s %4s %4s %4s %4s | %-3s %4s %4s %4s %5s %5s %6s %-9s %-10s %4s\n", "level",
-              "len s", "objs", "suns", "hrts", "dark", "won", "suns", "hrts", "hits", "jumps",
-              "torch", "window", "3 suns", "route", "runs");
+  std::printf("%-5s %5s %4s %4s %4s %4s | %-3s %4s %4s %4s %5s %5s %-8s %6s %-6s %-15s %4s\n",
+              "level", "len s", "objs", "suns", "hrts", "dark", "won", "suns", "hrts", "hits",
+              "jumps", "torch", "lf/pl/uf", "window", "3 suns", "route", "runs");
   int failures = 0;
   auto save = [&](const BotResult& r, const std::string& name) {
     if (replays.empty() || !r.won) return;
@@ -123,11 +123,14 @@ int main(int argc, char** argv) {
       char route[40];
       std::snprintf(route, sizeof route, "%s%s", endName(r.real.result),
                     level == 31 ? (r.endY > -0.5f ? ", high" : ", low") : "");
-      std::printf("%d-%d   %5.1f %4zu %4d %4d %4s | %-3s %4d %4d %4d %5d %5d %6d %-9s %-10s %4d\n",
-                  level / 8 + 1, level % 8 + 1, course.length, course.objects.size(),
-                  course.sunsOffered, course.heartsOffered, course.dark ? "yes" : "no",
-                  r.won ? "yes" : "NO", r.real.suns, r.real.hearts, r.real.hits, r.jumps, r.torches,
-                  r.window, r.won && r.real.suns == 3 ? "yes" : "no", route, r.realRuns);
+      char landings[24];
+      std::snprintf(landings, sizeof landings, "%d/%d/%d", r.leaf, r.plane, r.ufo);
+      std::printf(
+          "%d-%d   %5.1f %4zu %4d %4d %4s | %-3s %4d %4d %4d %5d %5d %-8s %6d %-6s %-15s %4d\n",
+          level / 8 + 1, level % 8 + 1, course.length, course.objects.size(), course.sunsOffered,
+          course.heartsOffered, course.dark ? "yes" : "no", r.won ? "yes" : "NO", r.real.suns,
+          r.real.hearts, r.real.hits, r.jumps, r.torches, landings, r.window,
+          r.won && r.real.suns == 3 ? "yes" : "no", route, r.realRuns);
       std::fflush(stdout);
       if (!paths.empty() && r.won) writePath(paths, r);
       if (!shots.empty() && r.won) {
@@ -151,9 +154,10 @@ int main(int argc, char** argv) {
   if (challenge) {
     BotResult r = playChallenge(catalogue, assets, 1, challengeSeconds);
     if (!r.won) ++failures;
-    std::printf("chall %5s %4s %4s %4s %4s | %-3s %4d %4d %4d %5d %5s %6s %-9s alive %3.0fs %4d\n",
-                "-", "-", "-", "-", "no", r.won ? "yes" : "NO", r.real.suns, r.real.hearts,
-                r.real.hits, r.jumps, "-", "-", "-", r.real.elapsed, r.realRuns);
+    std::printf(
+        "chall %5s %4s %4s %4s %4s | %-3s %4d %4d %4d %5d %5s %-8s %6s %-6s alive %3.0fs %7d\n",
+        "-", "-", "-", "-", "no", r.won ? "yes" : "NO", r.real.suns, r.real.hearts, r.real.hits,
+        r.jumps, "-", "-", "-", "-", r.real.elapsed, r.realRuns);
     save(r, replayName(0, true));
     if (!shots.empty() && r.won) {
       LevelRunOptions run;
