@@ -72,8 +72,8 @@ bool payForAnotherRun(GameLayer* layer) {
 }  // namespace
 
 void GameLayer::keyBackClicked() {
-  // Only reached while no panel is up: a panel takes the back key itself (the pause panel goes
-  // on playing, the others ignore it).
+  // Only reached while no panel is up: every panel is a popup that swallows the back key, so a
+  // second press while paused does nothing, as on the result screen.
   pauseClick(nullptr);
 }
 
@@ -86,7 +86,6 @@ void GameLayer::pauseClick(engine::Ref* /*sender*/) {
 
   const engine::Size win = windowSize();
   engine::Ptr<engine::Popup> shade = game_panel::backdrop(kPauseShade);
-  shade->setOnBack([this] { resumeClick(nullptr); });
   engine::Ptr<engine::Sprite> panel = MyObjects::spriteFromFile(
       "ingame-pausebar.png", {win.width / 2, win.height / 2 - kPanelDrop}, ANCHOR_CENTER);
   engine::Ptr<engine::Sprite> title =

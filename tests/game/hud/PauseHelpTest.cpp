@@ -53,14 +53,16 @@ TEST_F(PauseHelp, PauseButtonFreezesTheLevelAndGoOnResumesIt) {
   EXPECT_GT(game->getElapsed(), frozen.elapsed);
 }
 
-TEST_F(PauseHelp, BackKeyPausesAndThenGoesOn) {
+TEST_F(PauseHelp, BackKeyPausesAndASecondPressDoesNothing) {
   GameLayer* game = openLevel(0, 1.0f);
   harness_.pressBack();
   ASSERT_TRUE(pausePanelUp());
+  engine::Node* shown = panel();
   harness_.pressBack();
-  EXPECT_EQ(panel(), nullptr);
-  EXPECT_FALSE(GameLayer::isPaused());
-  EXPECT_FALSE(game->isStopped());
+  harness_.step();
+  EXPECT_EQ(panel(), shown);
+  EXPECT_TRUE(GameLayer::isPaused());
+  EXPECT_TRUE(game->isStopped());
 }
 
 TEST_F(PauseHelp, PausingInTheFirstMomentsIsIgnored) {
