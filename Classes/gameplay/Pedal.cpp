@@ -22,6 +22,7 @@ bool Pedal::init(const std::string& name, const Vec2& position, float speed, flo
   if (!GameObject::init(name, position, speed, minRand, maxRand, length, script, params, flipX))
     return false;
   levelY_ = position.y;
+  ground_ = name == kRainbowName;
 
   const float tileWidth = size_.width * scaleX_;
   const float n = tileWidth > 0 ? length / tileWidth : 0;
@@ -51,8 +52,6 @@ bool Pedal::init(const std::string& name, const Vec2& position, float speed, flo
   armed_ = false;
   return true;
 }
-
-bool Pedal::isGround() const { return name_ == kRainbowName; }
 
 void Pedal::tick(float) { checkPlayer(); }
 

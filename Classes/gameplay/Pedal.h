@@ -36,9 +36,10 @@ class Pedal : public GameObject {
  protected:
   // The landing check shared by every platform.
   void checkPlayer();
-  bool isGround() const;
+  bool isGround() const { return ground_; }
 
   float levelY_ = 0;
   bool armed_ = false;
   int repeat_ = 1;
+  bool ground_ = false;  // the rainbow ground, tested against fixed heights
 };
