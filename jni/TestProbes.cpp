@@ -1,5 +1,6 @@
 // Probes for the JVM test host: read-outs of game state and the one game action (a buy button)
-// the test cannot reach through a screen. Left out of the phone's build (ZB_JNI_TEST_PROBES).
+// the test cannot reach through a screen. Built only into the test build of the library
+// (build/jni/test/libzunbaro.so); the shipped one has none of these entries.
 #include <jni.h>
 
 #include <cstring>

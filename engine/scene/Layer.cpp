@@ -1,7 +1,10 @@
 #include "engine/scene/Layer.h"
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/scene/Popup.h"
 
 namespace engine {
 namespace {
@@ -34,7 +37,17 @@ void Layer::setTouchEnabled(bool enabled) {
 
 void Layer::setTouchPriority(int priority) {
   touchPriority_ = priority;
-  if (registered_) dispatcher()->setPriority(this, priority);
+  if (registered_) dispatcher()->setPriority(this, dispatchPriority());
+}
+
+int Layer::dispatchPriority() const {
+  // Inside an open popup every touch layer (its menu, a list, a currency widget) is asked before
+  // the popup's backdrop, which claims everything that reaches it.
+  for (const Node* node = getParent(); node; node = node->getParent()) {
+    if (const auto* popup = dynamic_cast<const Popup*>(node))
+      return std::min(touchPriority_, popup->getMenuPriority());
+  }
+  return touchPriority_;
 }
 
 void Layer::setSwallowsTouches(bool swallows) {
@@ -48,7 +61,7 @@ bool Layer::onTouchBegan(Touch* touch) {
 }
 
 void Layer::registerWithTouchDispatcher() {
-  dispatcher()->addTargetedDelegate(this, touchPriority_, swallowsTouches_);
+  dispatcher()->addTargetedDelegate(this, dispatchPriority(), swallowsTouches_);
   registered_ = true;
 }
 

@@ -1,7 +1,8 @@
 // Layer: a window-sized node that can take targeted touches and the back key.
 //
 // With touches enabled, the layer is registered with the director's touch dispatcher while it is
-// in the running scene (from onEnter to onExit), at its touch priority (0 by default) and
+// in the running scene (from onEnter to onExit), at its touch priority (0 by default; inside an
+// open Popup, never below the popup's menu priority) and
 // swallowing the touches it claims unless told otherwise. With the keypad enabled, the director
 // hands it the back key through keyBackClicked(). Subclasses override the touch handlers; the plain
 // layer claims nothing.
@@ -40,6 +41,9 @@ class Layer : public Node, public TouchDelegate {
   // override it to register differently.
   virtual void registerWithTouchDispatcher();
   void unregisterFromTouchDispatcher();
+  // The priority the dispatcher uses: the layer's own, raised above the backdrop of the popup
+  // it is inside, if any.
+  int dispatchPriority() const;
 
  private:
   bool touchEnabled_ = false;

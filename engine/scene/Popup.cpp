@@ -31,7 +31,6 @@ void Popup::onEnter() {
   open_ = true;
   setTouchPriority(TouchPriority::popup(depth_));
   ColorLayer::onEnter();
-  liftInnerTouchLayers(this);
 }
 
 void Popup::onExit() {
@@ -39,16 +38,6 @@ void Popup::onExit() {
   if (open_) {
     open_ = false;
     --openPopups();
-  }
-}
-
-void Popup::liftInnerTouchLayers(Node* node) {
-  for (const Ptr<Node>& child : node->getChildren()) {
-    if (auto* layer = dynamic_cast<Layer*>(child.get())) {
-      if (layer->isTouchEnabled() && layer->getTouchPriority() > getMenuPriority())
-        layer->setTouchPriority(getMenuPriority());
-    }
-    liftInnerTouchLayers(child.get());
   }
 }
 

@@ -3,10 +3,10 @@
 // While it is in the running scene and visible, a popup claims every touch before the menus and
 // layers beneath it (its backdrop sits at TouchPriority::popup), and its own menu and every
 // touch-enabled layer inside it are asked before that (TouchPriority::popupMenu), so only the
-// popup's own buttons react. A popup opened over another one goes one step further up the ladder.
-// The back key goes to the topmost visible popup only: it closes the popup when the screen asked
-// for that (setClosesOnBack), runs the popup's back action when one is set, and otherwise does
-// nothing; the screen beneath never sees it.
+// popup's own buttons react, including layers added after it opened. A popup opened over another
+// one goes one step further up the ladder. The back key goes to the topmost visible popup only: it
+// closes the popup when the screen asked for that (setClosesOnBack), runs the popup's back action
+// when one is set, and otherwise does nothing; the screen beneath never sees it.
 //
 // Building one: create it with an optional shade colour (the backdrop fills the window), add
 // pictures to it, add buttons to getMenu(), and add the popup to the screen's layer. close()
@@ -52,7 +52,8 @@ class Popup : public ColorLayer {
   void close();
   // Open (in the running scene) and visible up to the root: taking touches and the back key.
   bool isShowing() const;
-  // The priority its menu and inner touch layers use while it is open.
+  // The priority its menu and inner touch layers use while it is open (Layer applies it to every
+  // touch layer inside, whenever it is added).
   int getMenuPriority() const { return TouchPriority::popupMenu(depth_); }
   // How many popups are open in the running scene.
   static int openCount();
@@ -63,9 +64,6 @@ class Popup : public ColorLayer {
   void onExit() override;
 
  private:
-  // Puts every touch-enabled layer inside the popup ahead of the backdrop.
-  void liftInnerTouchLayers(Node* node);
-
   Ptr<Menu> menu_;
   std::function<void()> onBack_;
   std::function<void()> onClose_;

@@ -28,15 +28,18 @@ Ptr<MenuItem> button(const std::string& name, Vec2 at) {
 
 class Screen : public Layer {
  public:
-  Screen() {
+  explicit Screen(std::string name = "screen") : name_(std::move(name)) {
     setTouchEnabled(true);
     setKeypadEnabled(true);
   }
   bool onTouchBegan(Touch*) override {
-    gHits.push_back("screen");
+    gHits.push_back(name_);
     return true;
   }
-  void keyBackClicked() override { gHits.push_back("screen back"); }
+  void keyBackClicked() override { gHits.push_back(name_ + " back"); }
+
+ private:
+  std::string name_;
 };
 
 class PopupTest : public testing::Test {
@@ -132,14 +135,17 @@ TEST_F(PopupTest, ItsOwnButtonClosesItAndTheCloseActionRunsOnce) {
   EXPECT_EQ(gHits, (std::vector<std::string>{"under"}));
 }
 
-TEST_F(PopupTest, ATouchLayerInsideThePopupIsAskedBeforeTheBackdrop) {
+TEST_F(PopupTest, TouchLayersInsideThePopupAreAskedBeforeItsBackdropEvenWhenAddedLater) {
   auto popup = openPopup("first", screen);
-  auto list = ScrollView::create({100, 100});
-  popup->addChild(list);
+  auto panel = Node::create();  // a list or widget a few levels down, added after opening
+  popup->addChild(panel);
+  panel->addChild(make<Screen>("inner"));
+  harness.tap({50, 50});
+  EXPECT_EQ(gHits, (std::vector<std::string>{"inner"}));
   popup->removeFromParent();
-  screen->addChild(popup);  // layers inside are lifted when the popup opens
-  EXPECT_EQ(list->getTouchPriority(), TouchPriority::popupMenu(0));
-  EXPECT_EQ(popup->getTouchPriority(), TouchPriority::popup(0));
+  gHits.clear();
+  harness.tap({100, 100});
+  EXPECT_EQ(gHits, (std::vector<std::string>{"under"}));
 }
 
 TEST_F(PopupTest, ReplacingTheSceneTakesAnOpenPopupAwayWithoutItsCloseAction) {

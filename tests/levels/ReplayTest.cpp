@@ -1,8 +1,10 @@
 // Replays: every committed winning run plays back to the outcome it was recorded with, and a
 // broken replay file is refused with one line saying what is wrong.
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/testing/Harness.h"
@@ -19,6 +21,21 @@ namespace {
 
 const std::string kReplays = std::string(ZB_SOURCE_DIR) + "/assets-src/levels/replays";
 
+// The outcome of a run as the level runner's JSON line gives it: how it ended and what the player
+// took. Score and clock figures are left out on purpose: a change to the score rules is not a
+// different run.
+std::string outcomeOf(const std::string& jsonLine) {
+  Json::Value v;
+  std::string errors;
+  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  if (!reader->parse(jsonLine.data(), jsonLine.data() + jsonLine.size(), &v, &errors)) {
+    return "unreadable: " + jsonLine;
+  }
+  return "won " + v["won"].asString() + ", result " + v["result"].asString() + ", suns " +
+         v["suns"].asString() + ", hearts " + v["hearts"].asString() + ", hits " +
+         v["hits"].asString();
+}
+
 TEST(Replay, EveryCommittedReplayPlaysBackToItsOutcome) {
   int played = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kReplays)) {
@@ -28,7 +45,8 @@ TEST(Replay, EveryCommittedReplayPlaysBackToItsOutcome) {
     ASSERT_TRUE(LevelReplay::read(entry.path().string(), run, error, &expect)) << error;
     ASSERT_FALSE(expect.empty()) << entry.path();
     const LevelRunResult result = LevelRunner::run(run);
-    EXPECT_EQ(result.toJson(), expect) << entry.path();
+    EXPECT_EQ(outcomeOf(result.toJson()), outcomeOf(expect))
+        << entry.path() << " (a gameplay change? re-prove with zb_level_bot --replays DIR)";
     if (run.challenge) {
       EXPECT_GE(result.elapsed, 120.0f) << "the challenge replay must survive two minutes";
     } else {
@@ -77,7 +95,7 @@ TEST(Replay, RecordedRunOfAPersonPlaysBackTheSame) {
   ASSERT_TRUE(LevelReplay::read(file, recorded, error)) << error;
   EXPECT_EQ(recorded.level, 0);
   EXPECT_EQ(recorded.touches.size(), bot.touches.size());
-  EXPECT_EQ(LevelRunner::run(recorded).toJson(), expect);
+  EXPECT_EQ(LevelRunner::run(recorded).toJson(), LevelRunner::run(bot).toJson());
 }
 
 TEST(Replay, TextRoundTrips) {

@@ -46,8 +46,8 @@ float touchTime(int frame) {
   return (float(frame) - 0.5f) * kFrame;
 }
 
-LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* path,
-                            int* torches, int* landings) {
+LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* path, int* torches,
+                            int* landings) {
   LevelRunResult result;
   {
     engine::Harness harness;
@@ -339,9 +339,21 @@ BotResult playChallenge(const Catalogue& catalogue, const std::string& assets, u
         }
       }
       auto offsets = offsetsOf(lists[bestList]);
+      std::vector<bool> used(seen.size(), false);
       for (size_t j = 0; j < lists[bestList].objects.size(); ++j) {
         CourseObject o = lists[bestList].objects[j];
-        o.time = (float(start + offsets[j]) - 0.5f) * kFrame;
+        // The frame it was seen appearing when it was, else the frame the list clock gives.
+        int made = start + offsets[j];
+        for (size_t i = at; i < seen.size() && seen[i].frame <= made + 2; ++i) {
+          if (!used[i] && seen[i].name == file.scripts[bestList].records[j].name &&
+              std::abs(seen[i].frame - made) <= 2) {
+            made = seen[i].frame;
+            used[i] = true;
+            break;
+          }
+        }
+        offsets[j] = made - start;
+        o.time = (float(made) - 0.5f) * kFrame;
         whole.objects.push_back(o);
       }
       int end = start + offsets.back();
