@@ -303,13 +303,22 @@ BotResult playChallenge(const Catalogue& catalogue, const std::string& assets, u
   const int wanted = int(seconds / kFrame) + 1;
   std::vector<int> touches;
   std::vector<Appearance> seen;
+  std::vector<int> best;
   for (int round = 0; round < 16; ++round) {
     LevelRunResult real = watchChallenge(seed, touches, seconds + 1, seen);
     ++out.realRuns;
-    out.real = real;
     if (real.result == LevelRunResult::kUnfinished && real.elapsed >= seconds) {
+      // Alive: keep the run with the fewest hits, and plan once more over all it saw while
+      // hits remain (the last lists were planned with less of the course in view).
+      if (!out.won || real.hits < out.real.hits) {
+        out.real = real;
+        best = touches;
+      }
       out.won = true;
-      break;
+      if (real.hits == 0 || round >= 9) break;
+    } else if (!out.won) {
+      out.real = real;
+      best = touches;
     }
     // Which lists came, and when: each list starts the frame after the previous one's last
     // object appeared; the list is the one whose objects match what appeared.
@@ -370,8 +379,8 @@ BotResult playChallenge(const Catalogue& catalogue, const std::string& assets, u
     if (plan.touches == touches && round > 0) break;  // nothing new learned
     touches = plan.touches;
   }
-  for (int f : touches) out.touches.push_back(touchTime(f));
-  out.jumps = int(touches.size());
+  for (int f : best) out.touches.push_back(touchTime(f));
+  out.jumps = int(best.size());
   return out;
 }
 
