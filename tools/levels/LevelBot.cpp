@@ -46,8 +46,8 @@ float touchTime(int frame) {
   return (float(frame) - 0.5f) * kFrame;
 }
 
-LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* path,
-                            int* torches, int* landings) {
+LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* path, int* torches,
+                            int* landings) {
   LevelRunResult result;
   {
     engine::Harness harness;
@@ -303,13 +303,22 @@ BotResult playChallenge(const Catalogue& catalogue, const std::string& assets, u
   const int wanted = int(seconds / kFrame) + 1;
   std::vector<int> touches;
   std::vector<Appearance> seen;
+  std::vector<int> best;
   for (int round = 0; round < 16; ++round) {
     LevelRunResult real = watchChallenge(seed, touches, seconds + 1, seen);
     ++out.realRuns;
-    out.real = real;
     if (real.result == LevelRunResult::kUnfinished && real.elapsed >= seconds) {
+      // Alive: keep the run with the fewest hits, and plan once more over all it saw while
+      // hits remain (the last lists were planned with less of the course in view).
+      if (!out.won || real.hits < out.real.hits) {
+        out.real = real;
+        best = touches;
+      }
       out.won = true;
-      break;
+      if (real.hits == 0 || round >= 9) break;
+    } else if (!out.won) {
+      out.real = real;
+      best = touches;
     }
     // Which lists came, and when: each list starts the frame after the previous one's last
     // object appeared; the list is the one whose objects match what appeared.
@@ -339,9 +348,21 @@ BotResult playChallenge(const Catalogue& catalogue, const std::string& assets, u
         }
       }
       auto offsets = offsetsOf(lists[bestList]);
+      std::vector<bool> used(seen.size(), false);
       for (size_t j = 0; j < lists[bestList].objects.size(); ++j) {
         CourseObject o = lists[bestList].objects[j];
-        o.time = (float(start + offsets[j]) - 0.5f) * kFrame;
+        // The frame it was seen appearing when it was, else the frame the list clock gives.
+        int made = start + offsets[j];
+        for (size_t i = at; i < seen.size() && seen[i].frame <= made + 2; ++i) {
+          if (!used[i] && seen[i].name == file.scripts[bestList].records[j].name &&
+              std::abs(seen[i].frame - made) <= 2) {
+            made = seen[i].frame;
+            used[i] = true;
+            break;
+          }
+        }
+        offsets[j] = made - start;
+        o.time = (float(made) - 0.5f) * kFrame;
         whole.objects.push_back(o);
       }
       int end = start + offsets.back();
@@ -358,8 +379,8 @@ BotResult playChallenge(const Catalogue& catalogue, const std::string& assets, u
     if (plan.touches == touches && round > 0) break;  // nothing new learned
     touches = plan.touches;
   }
-  for (int f : touches) out.touches.push_back(touchTime(f));
-  out.jumps = int(touches.size());
+  for (int f : best) out.touches.push_back(touchTime(f));
+  out.jumps = int(best.size());
   return out;
 }
 

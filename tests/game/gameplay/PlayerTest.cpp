@@ -322,3 +322,29 @@ TEST_F(PlayerTest, EffectsSettingIsReadAtTheLevelReset) {
   send(player, GameEvent::JUMP);
   EXPECT_EQ(effectsPlayed("se/1.mp3"), 1);
 }
+
+TEST_F(PlayerTest, TheLevelResetStartsARunAfresh) {
+  Player* player = placePlayer();
+  send(player, GameEvent::HIT);
+  send(player, GameEvent::SUN);
+  send(player, GameEvent::HEAL);
+  send(player, GameEvent::TORCH);
+  player->setDark(true);
+  send(player, GameEvent::NO_DAMAGE_ON);
+  player->setPosition(Vec2(134, -100));
+  step(2);
+  ASSERT_TRUE(player->isDead());
+
+  Player* again = placePlayer();  // the next level: detached from the old parent first
+  EXPECT_EQ(again, player) << "one player for the whole process";
+  EXPECT_EQ(player->getParent(), layer_.get());
+  EXPECT_EQ(player->getHP(), 3);
+  EXPECT_FALSE(player->isDead());
+  EXPECT_FALSE(player->isHurted());
+  EXPECT_FALSE(player->isDark());
+  EXPECT_FLOAT_EQ(player->getTorchTime(), 0);
+  EXPECT_EQ(player->getLevelSun() + player->getLevelHP() + player->getLevelTorch(), 0);
+  EXPECT_EQ(player->getPosition(), Vec2(134, 172));
+  EXPECT_TRUE(player->isFirstFall());
+  EXPECT_TRUE(Player::isNoDmg()) << "no-damage belongs to the item, not to the level run";
+}
