@@ -63,7 +63,7 @@ Ptr<engine::Sprite> effectChild(const char* frame, const Vec2& position) {
 
 // A cleared continue point ends the flight (the record store cannot know the player).
 void endFlyingFromRecord() {
-  if (Player* player = Player::getInstance()) player->handleEvent(GameEvent(GameEvent::END_FLY));
+  if (Player* player = Player::current()) player->handleEvent(GameEvent(GameEvent::END_FLY));
 }
 
 // The displacement of one frame at `speed` metres per second: 53 points per metre, damped.

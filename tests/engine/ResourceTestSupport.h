@@ -57,6 +57,8 @@ class ResourceTest : public ::testing::Test {
   void SetUp() override {
     Files::getInstance()->resetToDefaults();
     Files::getInstance()->setResourceRoot(std::string(ZB_FIXTURES_DIR) + "/engine");
+    // The font the build staged (nothing is compiled into the engine's lookup).
+    Files::getInstance()->setSearchPaths({ZB_STAGED_DIR});
     TextureCache::getInstance()->removeAllTextures();
     TextureCache::getInstance()->setDefaultPixelFormat(PixelFormat::RGBA8888);
     FrameCache::getInstance()->removeAll();

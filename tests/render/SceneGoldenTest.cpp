@@ -5,6 +5,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/resources/Files.h"
 #include "engine/resources/Font.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Node.h"
@@ -63,9 +64,14 @@ class SceneGolden : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance()->setWinSize(Size(kWidth, kHeight));
+    // The font the build staged; the engine has no resource directory of its own.
+    engine::Files::getInstance()->setSearchPaths({ZB_STAGED_DIR});
     renderer_ = zbtest::makeHeadless(kWidth, kHeight);
   }
-  void TearDown() override { engine::Director::getInstance()->reset(); }
+  void TearDown() override {
+    engine::Director::getInstance()->reset();
+    engine::Files::getInstance()->resetToDefaults();
+  }
 
   zbtest::Picture draw(Node* root, engine::Color4F clear = {0.25f, 0.25f, 0.3f, 1}) {
     queue_.clear();

@@ -1,10 +1,13 @@
 // zb_level_plan: plans every level on the course model and prints what it found.
 //
-//   zb_level_plan [--assets DIR] [--out DIR] [--beam N] [LEVEL...]
+//   zb_level_plan [--assets DIR] [--out DIR] [--beam N] [--verbose] [--trace F0 F1]
+//                 [--nudge FRAME BY] [LEVEL...]
 //
-// LEVEL is an index 0-31 (default: all). Prints one table row per level and run (the last
-// level has one run per special level end); with --out writes LEVEL.plan.json files (touch
-// frames and the player's height per frame) for the preview.
+// LEVEL is an index 0-31, or -1 for the challenge lists (default: all levels and the lists).
+// Prints one table row per level and run (the last level has one run per special level end);
+// with --out writes LEVEL.plan.json files (touch frames and the player's height per frame).
+// For a designer hunting a hard spot: --verbose prints every touch's window, --trace prints the
+// player frame by frame between F0 and F1, --nudge moves the touch at FRAME by BY frames first.
 #include <chrono>
 #include <cstdio>
 #include <cstring>

@@ -1,0 +1,10 @@
+# Runs the level runner twice with the same input and fails unless both print the same line.
+set(args 3 --seed 11 --touches 0.5,1.1,1.7,2.3,2.9,3.5,4.1)
+execute_process(COMMAND ${RUNNER} ${args} OUTPUT_VARIABLE first RESULT_VARIABLE rc1)
+execute_process(COMMAND ${RUNNER} ${args} OUTPUT_VARIABLE second RESULT_VARIABLE rc2)
+if(NOT rc1 EQUAL 0 OR NOT rc2 EQUAL 0)
+  message(FATAL_ERROR "zb-level failed: ${rc1} ${rc2}")
+endif()
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "two runs differ:\n${first}${second}")
+endif()
