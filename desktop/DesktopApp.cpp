@@ -143,6 +143,7 @@ int DesktopApp::runHeadless() {
     return 1;
   }
   phase("launch");
+  openStartLevel(options_.level, options_.challenge);
   while (!quitRequested_ && !Director::getInstance()->isEnded()) {
     stepOneFrame(Director::getInstance()->getAnimationInterval());
   }

@@ -220,6 +220,13 @@ void UserOptions::saveOptions() {
   copy += pass;
   copy += ';';
 
+  // The copy goes into the same commit as the values it copies. Within a transaction only the
+  // first save moves the committed copy to "the one before".
+  if (saveDepth_ == 0 || pendingCopy_.empty()) {
+    const std::string committed = s->getStringForKey(record_keys::kLastCopy);
+    if (committed != copy) s->setStringForKey(record_keys::kCopyBefore, committed);
+  }
+  s->setStringForKey(record_keys::kLastCopy, copy);
   s->flush();
   if (saveDepth_ > 0) {
     pendingCopy_ = std::move(copy);  // the transaction's end sends the newest copy once
@@ -256,7 +263,20 @@ void UserOptions::reset() {
 
 void UserOptions::loadFromSDCard() {
   const std::string copy = AndroidRecorder::getRecord();
-  if (!copy.empty()) applyHostCopy(copy, false);
+  if (copy.empty()) return;
+  // A process killed between a save's commit and its copy reaching the host leaves the host one
+  // save behind. Applying that copy would mix the older wallet and levels with the newer
+  // statistics and trophies, so the store's whole save is kept and the host is brought up to
+  // date instead. Any other copy overrules the store as always.
+  engine::KeyValueStore* s = store();
+  const std::string last = s->getStringForKey(record_keys::kLastCopy);
+  if (!last.empty() && copy != last && copy == s->getStringForKey(record_keys::kCopyBefore)) {
+    engine::logWarning("UserOptions",
+                       "the host's record copy missed the last save; it is sent again");
+    AndroidRecorder::saveRecord(last);
+    return;
+  }
+  applyHostCopy(copy, false);
   // Not flushed here: the next save commits it.
 }
 

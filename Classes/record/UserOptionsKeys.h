@@ -17,6 +17,10 @@ inline constexpr const char* kSe = "se";
 inline constexpr const char* kLast = "last";
 inline constexpr const char* kPicQ = "picq";
 inline constexpr const char* kBackground = "bg";
+// The host copy of the last save that reached the store, and the one before it: a start whose
+// host still holds the one before knows the host missed the last save (see loadFromSDCard).
+inline constexpr const char* kLastCopy = "hostcopy";
+inline constexpr const char* kCopyBefore = "hostcopy_prev";
 
 inline constexpr const char* kSun = "sun";
 inline constexpr const char* kVC = "vc";

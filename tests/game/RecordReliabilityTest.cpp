@@ -87,6 +87,33 @@ TEST_F(RecordReliability, AWonLevelDuringALockLandsWholeLater) {
   EXPECT_EQ(committedText(path, "coins"), "12");
 }
 
+// A game killed between a save's commit and its copy reaching the host leaves the host one save
+// behind; that copy must not roll the wallet and levels back under newer statistics.
+TEST_F(RecordReliability, AHostCopyOneSaveBehindIsSentAgainNotApplied) {
+  giveHostRecordMethods();
+  record();
+  UserOptions::setGameCoins(7);
+  const std::string behind = hostCopy_;
+  {
+    UserOptions::SaveTransaction save;
+    UserOptions::saveLevel(2, 3, true, 2);
+    UserOptions::addVC(2);
+  }
+  hostCopy_ = behind;  // the newest copy never arrived
+  restart();
+  tUserLevel level;
+  UserOptions::getLevel(2, level);
+  EXPECT_EQ(level.suns, 3);
+  EXPECT_EQ(UserOptions::getVC(), 2);
+  EXPECT_NE(hostCopy_, behind) << "the host is brought up to date";
+  EXPECT_NE(hostCopy_.find(";0,0,1,3,2;"), std::string::npos) << hostCopy_;
+
+  // Any other copy still overrules the store, as at every start.
+  hostCopy_ = "9;9;0,0,0,0,0,0,;";
+  restart();
+  EXPECT_EQ(UserOptions::getGameCoins(), 9);
+}
+
 // Stored values and copies may hold any int; adding to them stays defined and lands at the
 // limit instead of wrapping to the other sign.
 TEST_F(RecordReliability, ValuesNearTheIntegerLimitsAddWithoutOverflow) {

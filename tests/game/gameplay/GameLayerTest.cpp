@@ -175,3 +175,25 @@ TEST_F(Backgrounds, TheSettingChoosesTheRowsAndTheyScrollOneTileInTheirPeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+using TouchesDuringPlay = LevelSceneTest;
+
+TEST_F(TouchesDuringPlay, MakeThePlayerJumpOnlyWhileNoPanelIsUp) {
+  ASSERT_TRUE(openFixture("floor"));
+  untilPlayable();
+  ASSERT_TRUE(stepUntil([&] { return layer()->getElapsed() >= 1.0f && player()->isStanding(); }));
+  layer()->pauseClick(nullptr);
+  ASSERT_TRUE(GameLayer::isPaused());
+  tap();
+  frames(1);
+  EXPECT_EQ(player()->getMode(), Player::MODE_NORMAL);
+  layer()->resumeClick(nullptr);
+  ASSERT_FALSE(GameLayer::isPaused());
+  frames(1);
+  tap();
+  EXPECT_EQ(player()->getMode(), Player::MODE_JUMP_1);
+}
+
+}  // namespace

@@ -68,6 +68,11 @@ class ShopTest : public ::testing::Test {
   }
   ~ShopTest() override { engine::setLogSink(nullptr); }
 
+  // The running screen leaves while the test's members are alive: its exit still calls the host
+  // (the Facebook shop removes its leaderboard view), and the test's host methods record into
+  // them.
+  void TearDown() override { engine::Director::getInstance()->reset(); }
+
   void setLanguage(Language language) {
     harness_.host().registerMethod(HostCalls::kBrindoKast, HostCalls::kGetLocalization.name,
                                    HostCalls::kGetLocalization.signature,

@@ -176,6 +176,7 @@ class FacebookShop : public ShopTest {
   }
 
   std::vector<std::string> calls_;
+  bool loggedIn_ = false;
 };
 
 // The view is placed in window pixels: the design rectangle (15, 60, 300, 200) stretched.
@@ -197,11 +198,10 @@ TEST_F(FacebookShop, TheLeaderboardViewLivesWhileTheShopIsOnScreen) {
 // The Facebook button logs in, or opens the inbox once logged in; its letter badge shows the
 // host's log-in state, asked every frame.
 TEST_F(FacebookShop, TheFacebookButtonLogsInOrOpensTheInbox) {
-  bool loggedIn = false;
   harness_.host().registerMethod(HostCalls::kAndroidDelegate, HostCalls::kIsLogedIn.name,
                                  HostCalls::kIsLogedIn.signature,
-                                 [&](const std::vector<engine::host::Arg>&) {
-                                   return engine::host::CallResult{true, loggedIn ? 1 : 0, {}};
+                                 [this](const std::vector<engine::host::Arg>&) {
+                                   return engine::host::CallResult{true, loggedIn_ ? 1 : 0, {}};
                                  });
   struct Case {
     int page;
@@ -213,7 +213,7 @@ TEST_F(FacebookShop, TheFacebookButtonLogsInOrOpensTheInbox) {
                {PAGE_FACEBOOK_SHOP, true, "command 3"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.page) + (c.loggedIn ? " logged in" : " logged out"));
-    loggedIn = c.loggedIn;
+    loggedIn_ = c.loggedIn;
     open(c.page);
     engine::Node* facebook = menuButton(ShopScene::kFacebookButtonTag);
     ASSERT_NE(facebook, nullptr);
@@ -221,10 +221,10 @@ TEST_F(FacebookShop, TheFacebookButtonLogsInOrOpensTheInbox) {
     engine::Node* letter = facebook->getChildren().back().get();
     harness_.step();  // the screen's first tick
     EXPECT_EQ(letter->isVisible(), c.loggedIn);
-    loggedIn = !c.loggedIn;  // the badge follows the host at once
+    loggedIn_ = !c.loggedIn;  // the badge follows the host at once
     harness_.step();
     EXPECT_EQ(letter->isVisible(), !c.loggedIn);
-    loggedIn = c.loggedIn;
+    loggedIn_ = c.loggedIn;
     harness_.step();
     calls_.clear();
     tap(facebook);
