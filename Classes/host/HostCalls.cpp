@@ -1,14 +1,26 @@
 #include "host/HostCalls.h"
 
+#include <set>
+#include <string>
+
 #include "engine/base/Log.h"
 
 namespace {
+
+// Methods already reported missing: a host without one is said once, not at every call.
+std::set<std::string>& reportedMissing() {
+  static std::set<std::string> methods;
+  return methods;
+}
 
 engine::host::CallResult callLogged(const HostMethod& method,
                                     const std::vector<engine::host::Arg>& args) {
   engine::host::CallResult result =
       engine::host::call(method.classPath, method.name, method.signature, args);
-  if (!result.found) {
+  if (!result.found &&
+      reportedMissing()
+          .insert(std::string(method.classPath) + "." + method.name + method.signature)
+          .second) {
     engine::logWarning("HostCalls", "%s.%s%s not found; skipped", method.classPath, method.name,
                        method.signature);
   }
@@ -32,3 +44,5 @@ std::string HostCalls::callText(const HostMethod& method,
   engine::host::CallResult result = callLogged(method, args);
   return result.found ? std::move(result.textValue) : std::string();
 }
+
+void HostCalls::resetForTests() { reportedMissing().clear(); }

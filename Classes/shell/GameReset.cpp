@@ -4,6 +4,7 @@
 #include "gameplay/GameObject.h"
 #include "gameplay/Player.h"
 #include "host/FBDelegate.h"
+#include "host/HostCalls.h"
 #include "host/PayResult.h"
 #include "menus/MainLayer.h"
 #include "record/UserOptions.h"
@@ -28,6 +29,8 @@ void GameReset::resetAll() {
   PayResult::clearPendingPurchase();
 
   FBDelegate::resetForTests();
+
+  HostCalls::resetForTests();
 
   ParseUtils::setClock(nullptr);
 

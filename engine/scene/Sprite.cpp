@@ -1,8 +1,11 @@
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
 
@@ -221,11 +224,18 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_
   if (!texture_ || opacity == 0 || rect_.size.width <= 0 || rect_.size.height <= 0) return;
   const Color4B c = premultiplied(getColor(), opacity);
   Vertex out[4];
+  float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
   for (int i = 0; i < 4; ++i) {
     const Vertex& q = quad_[i];
     const Vec2 p = nodeToWorld.apply(Vec2(q.x, q.y));
     out[i] = Vertex{p.x, p.y, q.u, q.v, c.r, c.g, c.b, c.a};
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   }
+  // A quad wholly outside the window draws nothing: a level's long ground of tiles queues only
+  // the few on screen.
+  const Size& window = Director::getInstance()->getWinSize();
+  if (maxX < 0 || maxY < 0 || minX > window.width || minY > window.height) return;
   queue.addQuad(texture_.get(), blend_, out);
 }
 

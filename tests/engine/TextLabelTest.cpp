@@ -19,7 +19,10 @@ class TextLabels : public ResourceTest {
  protected:
   void SetUp() override {
     ResourceTest::SetUp();
-    if (!Files::getInstance()->isFileExist(kFont)) GTEST_SKIP() << "fonts-nanum is not installed";
+    // fonts-nanum is one of the packages the project installs (tools/debian-packages.txt), so a
+    // missing font is a broken set-up, not a reason to skip.
+    ASSERT_TRUE(Files::getInstance()->isFileExist(kFont))
+        << "fonts-nanum is not installed or its font was not staged by the build";
   }
 
   // Columns and rows of the label's texture that hold any coverage.

@@ -196,7 +196,8 @@ TEST_F(SceneGolden, ColourLayersFillTheirRectsAndBlendByOpacity) {
 
 TEST_F(SceneGolden, LabelsDrawLatinAndHangulInTheirBoxes) {
   ZB_REQUIRE_PIXELS(renderer_);
-  if (!engine::Font::get(kFont)) GTEST_SKIP() << kFont << " is not staged (fonts-nanum)";
+  // fonts-nanum is one of the packages the project installs: without it the set-up is broken.
+  ASSERT_NE(engine::Font::get(kFont), nullptr) << kFont << " is not staged (fonts-nanum)";
   auto root = Node::create();
   auto title = engine::TextLabel::create("Zunbaro 123", kFont, 18);
   title->setPosition(80, 80);
