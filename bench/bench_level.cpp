@@ -1,7 +1,8 @@
 // A whole level simulated headless with the null renderer through the level runner: the cost of
 // a frame with the level's live objects, how many simulated seconds pass per wall second, the peak
 // number of live level objects, and heap allocations per frame in steady play (frames that create
-// no object once the player is placed). Replaces the global operator new to count allocations.
+// no object, from the player's placing to the run's end; the frame that ends the run builds the
+// results and is not play). Replaces the global operator new to count allocations.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -135,7 +136,8 @@ void BM_Level(benchmark::State& state) {
       if (c.shielded && !shieldOn && layer && layer->isTouchEnabled()) {
         Player::getInstance()->handleEvent(GameEvent(GameEvent::NO_DAMAGE_ON));
         shieldOn = true;
-      } else if (placed && layer && layer->getObjectsCreated() == createdBefore) {
+      } else if (placed && layer && layer->getObjectsCreated() == createdBefore &&
+                 !layer->hasRunEnded()) {
         // Frames that make no object; of those, the ones without a touch (no jump to animate).
         const long made = gAllocations - allocationsBefore;
         steadyAllocations += made;

@@ -205,6 +205,9 @@ bool GameObject::init(const std::string& name, const Vec2& position, float speed
                       float maxRand, float length, const std::string& script,
                       const std::string& params, bool flipX) {
   const PropertyList& data = catalogue();
+  // The player watches the platform it stands on weakly: the watch block is made with the object
+  // rather than on the first landing, so play itself does not allocate.
+  weakControl();
   checkClock_ = 0;
   entry_ = data[name];
   inside_ = false;

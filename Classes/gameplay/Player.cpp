@@ -61,6 +61,24 @@ Ptr<engine::Sprite> effectChild(const char* frame, const Vec2& position) {
   return sprite;
 }
 
+engine::Ptr<engine::Action> noDamageBlink() {
+  auto blink = engine::Blink::create(kNoDamageBlinkSeconds, kNoDamageBlinks);
+  blink->setTag(Player::kBlinkTag);
+  return blink;
+}
+
+// Pop in, wait, hide: the pick-up and hurt effects.
+Ptr<engine::Action> popSequence(float wait) {
+  return engine::Sequence::create({engine::ScaleTo::create(kPopInSeconds, kPopStartScale),
+                                   engine::Show::create(),
+                                   engine::ScaleTo::create(kPopOutSeconds, 1.0f),
+                                   engine::DelayTime::create(wait), engine::Hide::create()});
+}
+
+// A cached action is free when it runs nowhere: every way an action ends (finished, stopped,
+// removed with its node's actions) clears its target.
+bool isIdle(const engine::Action* action) { return action && !action->getTarget(); }
+
 // A cleared continue point ends the flight (the record store cannot know the player).
 void endFlyingFromRecord() {
   if (Player* player = Player::current()) player->handleEvent(GameEvent(GameEvent::END_FLY));
@@ -114,6 +132,17 @@ bool Player::initWithSpriteFrameName(const std::string& frameName) {
   jumpFrames_ = animationOf(kFirstJumpFrames, kFrameDelay);
   airJumpFrames_ = animationOf(kAirJumpFrames, kFrameDelay);
   landingFrames_ = animationOf(kLandingFrames, kLandingFrameDelay);
+  idleAction_ = makeAction(Cached::Idle);
+  jumpAction_ = makeAction(Cached::Jump);
+  airJumpAction_ = makeAction(Cached::AirJump);
+  landingLeftAction_ = makeAction(Cached::Landing);
+  landingRightAction_ = makeAction(Cached::Landing);
+  noDamageBlink_ = makeAction(Cached::NoDamageBlink);
+  hurtBlink_ = makeAction(Cached::HurtBlink);
+  planeBlink_ = makeAction(Cached::NoDamageBlink);
+  sunPops_.push_back(popSequence(kPickUpEffectWait));
+  curePops_.push_back(popSequence(kPickUpEffectWait));
+  hurtPops_.push_back(popSequence(kHurtEffectWait));
   _noDamage = false;
   return true;
 }
@@ -222,21 +251,32 @@ void Player::moveVertically(float dt) {
 
 void Player::restartActions() {
   stopAllActions();
-  if (_noDamage) {
-    auto blink = engine::Blink::create(kNoDamageBlinkSeconds, kNoDamageBlinks);
-    blink->setTag(kBlinkTag);
-    runAction(blink.get());
-  }
+  if (_noDamage) runCached(this, noDamageBlink_, Cached::NoDamageBlink);
 }
 
-void Player::runFrames(engine::Animation* frames, bool forever) {
-  auto animate = engine::Animate::create(frames);
-  if (forever) {
-    auto loop = engine::RepeatForever::create(animate.get());
-    runAction(loop.get());
-  } else {
-    runAction(animate.get());
+Ptr<engine::Action> Player::makeAction(Cached kind) const {
+  switch (kind) {
+    case Cached::Idle:
+      return engine::RepeatForever::create(engine::Animate::create(idleFrames_.get()));
+    case Cached::Jump:
+      return engine::Animate::create(jumpFrames_.get());
+    case Cached::AirJump:
+      return engine::Animate::create(airJumpFrames_.get());
+    case Cached::Landing:
+      return engine::Sequence::create({engine::Show::create(),
+                                       engine::Animate::create(landingFrames_.get()),
+                                       engine::Hide::create()});
+    case Cached::NoDamageBlink:
+      return noDamageBlink();
+    case Cached::HurtBlink:
+      return engine::Blink::create(kHurtSeconds, kHurtBlinks);
   }
+  return nullptr;
+}
+
+void Player::runCached(engine::Node* target, Ptr<engine::Action>& cached, Cached kind) {
+  if (!isIdle(cached.get())) cached = makeAction(kind);
+  target->runAction(cached.get());
 }
 
 void Player::jump() {
@@ -244,7 +284,7 @@ void Player::jump() {
   mode_ = MODE_JUMP_1;
   if (!hurting_) {
     restartActions();
-    runFrames(jumpFrames_.get(), false);
+    runCached(this, jumpAction_, Cached::Jump);
   }
   speed_ = kFirstJumpSpeed;
 }
@@ -255,7 +295,7 @@ void Player::airJump(int mode, const char* sound, int neededUpgrades) {
   mode_ = mode;
   if (!hurting_) {
     restartActions();
-    runFrames(airJumpFrames_.get(), false);
+    runCached(this, airJumpAction_, Cached::AirJump);
   }
   speed_ = kAirJumpSpeed;
 }
@@ -306,14 +346,10 @@ void Player::onPedal(float, Pedal* pedal) {
   }
   currentPedal_ = pedal;
   standing_ = true;
-  for (engine::Sprite* effect : {landingLeft_.get(), landingRight_.get()}) {
-    effect->stopAllActions();
-    auto show = engine::Show::create();
-    auto frames = engine::Animate::create(landingFrames_.get());
-    auto hide = engine::Hide::create();
-    auto sequence = engine::Sequence::create({show.get(), frames.get(), hide.get()});
-    effect->runAction(sequence.get());
-  }
+  landingLeft_->stopAllActions();
+  runCached(landingLeft_.get(), landingLeftAction_, Cached::Landing);
+  landingRight_->stopAllActions();
+  runCached(landingRight_.get(), landingRightAction_, Cached::Landing);
   speed_ = 0;
   normal();
 }
@@ -322,7 +358,7 @@ void Player::normal() {
   mode_ = MODE_NORMAL;
   if (!hurting_) {
     restartActions();
-    runFrames(idleFrames_.get(), true);
+    runCached(this, idleAction_, Cached::Idle);
   }
 }
 
@@ -334,11 +370,8 @@ void Player::startFly() {
 void Player::aboutToEndFly() {
   if (mode_ != MODE_FLYING) return;
   mode_ = MODE_FLY_ENDING;
-  if (engine::Node* plane = getChildByTag(kPlaneTag)) {
-    auto blink = engine::Blink::create(kNoDamageBlinkSeconds, kNoDamageBlinks);
-    blink->setTag(kBlinkTag);
-    plane->runAction(blink.get());
-  }
+  if (engine::Node* plane = getChildByTag(kPlaneTag))
+    runCached(plane, planeBlink_, Cached::NoDamageBlink);
 }
 
 void Player::endFly() {
@@ -417,15 +450,18 @@ bool Player::handleEvent(GameEvent event) {
   return true;
 }
 
-void Player::popEffect(engine::Sprite* effect, float wait) {
-  auto shrink = engine::ScaleTo::create(kPopInSeconds, kPopStartScale);
-  auto show = engine::Show::create();
-  auto grow = engine::ScaleTo::create(kPopOutSeconds, 1.0f);
-  auto delay = engine::DelayTime::create(wait);
-  auto hide = engine::Hide::create();
-  auto sequence =
-      engine::Sequence::create({shrink.get(), show.get(), grow.get(), delay.get(), hide.get()});
-  effect->runAction(sequence.get());
+void Player::popEffect(engine::Sprite* effect, float wait, std::vector<Ptr<engine::Action>>& pops) {
+  engine::Action* pop = nullptr;
+  for (const Ptr<engine::Action>& candidate : pops)
+    if (isIdle(candidate.get())) {
+      pop = candidate.get();
+      break;
+    }
+  if (!pop) {
+    pops.push_back(popSequence(wait));
+    pop = pops.back().get();
+  }
+  effect->runAction(pop);
 }
 
 void Player::hurt() {
@@ -439,9 +475,8 @@ void Player::hurt() {
   hurtClock_ = kHurtSeconds;
   hurting_ = true;
   stopAllActions();
-  popEffect(hurtEffect_.get(), kHurtEffectWait);
-  auto blink = engine::Blink::create(kHurtSeconds, kHurtBlinks);
-  runAction(blink.get());
+  popEffect(hurtEffect_.get(), kHurtEffectWait, hurtPops_);
+  runCached(this, hurtBlink_, Cached::HurtBlink);
 }
 
 void Player::hurtFinish() {
@@ -458,14 +493,14 @@ void Player::cure() {
     ++hitPoints_;
     if (layer) layer->playerCure();
   }
-  popEffect(cureEffect_.get(), kPickUpEffectWait);
+  popEffect(cureEffect_.get(), kPickUpEffectWait, curePops_);
 }
 
 void Player::happy() {
   playEffect("se/Sunny.mp3");
   ++levelSun_;
   if (GameLayer* layer = gameScene_.get()) layer->playerGotSun();
-  popEffect(sunEffect_.get(), kPickUpEffectWait);
+  popEffect(sunEffect_.get(), kPickUpEffectWait, sunPops_);
 }
 
 void Player::etouch() {
@@ -482,9 +517,7 @@ void Player::pass(int result) {
 }
 
 void Player::setNoDmg() {
-  auto blink = engine::Blink::create(kNoDamageBlinkSeconds, kNoDamageBlinks);
-  blink->setTag(kBlinkTag);
-  runAction(blink.get());
+  runCached(this, noDamageBlink_, Cached::NoDamageBlink);
   _noDamage = true;
 }
 

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/actions/Action.h"
 #include "engine/base/Ptr.h"
 #include "engine/resources/Animation.h"
 #include "engine/scene/Sprite.h"
@@ -142,11 +144,18 @@ class Player : public engine::Sprite {
   static int maxHitPoints();
   // Stops the player's actions and restarts the no-damage blink when it is on.
   void restartActions();
-  void runFrames(engine::Animation* frames, bool forever);
+  // Runs a cached action again from its start: the actions of jumps, landings and hits are built
+  // once, so play does not allocate. A cached action still running (a pop over a pop) gets a
+  // fresh companion instead.
+  enum class Cached { Idle, Jump, AirJump, Landing, NoDamageBlink, HurtBlink };
+  engine::Ptr<engine::Action> makeAction(Cached kind) const;
+  void runCached(engine::Node* target, engine::Ptr<engine::Action>& cached, Cached kind);
   void airJump(int mode, const char* sound, int neededUpgrades);
   void playEffect(const char* sound) const;
-  // The pick-up sequence on one effect child: pop in, wait, hide.
-  static void popEffect(engine::Sprite* effect, float wait);
+  // The pick-up sequence on one effect child: pop in, wait, hide. Pops can overlap (two suns in
+  // quick succession), so each effect keeps the sequences it has needed at once.
+  static void popEffect(engine::Sprite* effect, float wait,
+                        std::vector<engine::Ptr<engine::Action>>& pops);
   void updateMasks();
   void moveVertically(float dt);
 
@@ -177,4 +186,10 @@ class Player : public engine::Sprite {
   engine::Ptr<engine::Sprite> sunEffect_, cureEffect_, hurtEffect_;
   engine::Ptr<engine::Sprite> landingLeft_, landingRight_;
   engine::Ptr<engine::Animation> idleFrames_, jumpFrames_, airJumpFrames_, landingFrames_;
+
+  // The actions play repeats, built with the player and rerun.
+  engine::Ptr<engine::Action> idleAction_, jumpAction_, airJumpAction_;
+  engine::Ptr<engine::Action> landingLeftAction_, landingRightAction_;
+  engine::Ptr<engine::Action> noDamageBlink_, hurtBlink_, planeBlink_;
+  std::vector<engine::Ptr<engine::Action>> sunPops_, curePops_, hurtPops_;
 };

@@ -11,11 +11,29 @@ namespace {
 // handler returns, even when the handler removes it from the scene.
 Ref* countedObject(TouchDelegate* delegate) { return dynamic_cast<Ref*>(delegate); }
 
+// Fingers in flight at once that dispatch serves without allocating; more still work.
+constexpr size_t kTouchesKept = 4;
+
 bool hasClaimed(const std::vector<int>& claimed, int id) {
   return std::find(claimed.begin(), claimed.end(), id) != claimed.end();
 }
 
 }  // namespace
+
+TouchDispatcher::TouchDispatcher() {
+  touches_.reserve(kTouchesKept);
+  spareTouches_.reserve(kTouchesKept);
+  for (size_t i = 0; i < kTouchesKept; ++i)
+    spareTouches_.push_back(std::make_unique<Touch>(0, Vec2()));
+}
+
+std::unique_ptr<Touch> TouchDispatcher::takeTouch(int id, const Vec2& location) {
+  if (spareTouches_.empty()) return std::make_unique<Touch>(id, location);
+  std::unique_ptr<Touch> touch = std::move(spareTouches_.back());
+  spareTouches_.pop_back();
+  *touch = Touch(id, location);
+  return touch;
+}
 
 TouchDispatcher::Handler* TouchDispatcher::find(TouchDelegate* delegate) {
   for (Handler& h : handlers_)
@@ -45,6 +63,7 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
   h.priority = priority;
   h.swallows = swallows;
   h.order = nextOrder_++;
+  h.claimed.reserve(kTouchesKept);
   if (dispatching_) {
     pending_.push_back(std::move(h));
   } else {
@@ -119,6 +138,7 @@ Touch* TouchDispatcher::findTouch(int id) {
 }
 
 void TouchDispatcher::forgetTouches() {
+  for (std::unique_ptr<Touch>& t : touches_) spareTouches_.push_back(std::move(t));
   touches_.clear();
   for (Handler& h : handlers_) h.claimed.clear();
   for (Handler& h : pending_) h.claimed.clear();
@@ -128,7 +148,7 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
   // A begin for an id still in flight means its end was lost: its claimers hear a cancel first,
   // so a pressed button lets go.
   if (Touch* stale = findTouch(id)) forward(id, stale->getLocation(), Phase::Cancelled);
-  touches_.push_back(std::make_unique<Touch>(id, location));
+  touches_.push_back(takeTouch(id, location));
   Touch* touch = touches_.back().get();
 
   ++dispatching_;
@@ -187,6 +207,7 @@ void TouchDispatcher::forward(int id, const Vec2& location, Phase phase) {
     if (swallows) break;
   }
   --dispatching_;
+  if (finished) spareTouches_.push_back(std::move(finished));
   if (!dispatching_) finishDispatch();
 }
 

@@ -6,7 +6,8 @@
 // Several touches (by id) can be in flight at once; a touch keeps one Touch object from its begin
 // to its end. Adding or removing handlers while a touch is being dispatched is safe: a removed
 // handler gets no more calls, an added one takes part from the next touch event. Locations are in
-// engine coordinates (origin bottom-left).
+// engine coordinates (origin bottom-left). Touch objects and the claim lists are reused, so
+// dispatching a touch allocates nothing once the first few fingers have been seen.
 #pragma once
 
 #include <memory>
@@ -21,7 +22,7 @@ class TouchDispatcher {
  public:
   static constexpr int kMenuPriority = TouchPriority::kMenu;
 
-  TouchDispatcher() = default;
+  TouchDispatcher();
   TouchDispatcher(const TouchDispatcher&) = delete;
   TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
@@ -61,8 +62,12 @@ class TouchDispatcher {
   void sortHandlers();
 
   std::vector<Handler> handlers_;
-  std::vector<Handler> pending_;                 // added during a dispatch
-  std::vector<std::unique_ptr<Touch>> touches_;  // stable addresses for the life of a touch
+  std::vector<Handler> pending_;  // added during a dispatch
+  // Reuses a finished Touch (or makes one) for a new touch.
+  std::unique_ptr<Touch> takeTouch(int id, const Vec2& location);
+
+  std::vector<std::unique_ptr<Touch>> touches_;       // stable addresses for the life of a touch
+  std::vector<std::unique_ptr<Touch>> spareTouches_;  // finished, kept for the next touches
   unsigned nextOrder_ = 0;
   int dispatching_ = 0;
   bool needsSort_ = false;
