@@ -18,6 +18,10 @@ bool Block::init(const std::string& name, const engine::Vec2& position, float sp
     loop->setTag(kIdleActionTag);
     runAction(loop.get());
   }
+  if (type_ == OBJECT_HAZARD || type_ == OBJECT_MOVE_HAZARD) {
+    hitAction_ = engine::Animate::create(animationFor("hurt"));
+    hitAction_->setTag(kIdleActionTag);
+  }
   const engine::Size picture = uprightTextureSize();
   startScroll(engine::Size(picture.width * scaleX_, picture.height * scaleY_), 1);
   return true;
@@ -66,9 +70,11 @@ void Block::onTriggerEnter() {
       // The hit animation takes the idle loop's tag, so a touch 0.024 s later restarts it
       // instead of stacking another copy; the last hit frame stays.
       stopActionByTag(kIdleActionTag);
-      auto hit = engine::Animate::create(animationFor("hurt"));
-      hit->setTag(kIdleActionTag);
-      runAction(hit.get());
+      if (!hitAction_ || hitAction_->getTarget()) {  // still running elsewhere: a fresh copy
+        hitAction_ = engine::Animate::create(animationFor("hurt"));
+        hitAction_->setTag(kIdleActionTag);
+      }
+      runAction(hitAction_.get());
       break;
     }
     case OBJECT_SUN:
@@ -80,6 +86,5 @@ void Block::onTriggerEnter() {
     default:
       break;
   }
-  if (Player* player = Player::current())
-    player->handleEvent(GameEvent(eventKindForType(type_)));
+  if (Player* player = Player::current()) player->handleEvent(GameEvent(eventKindForType(type_)));
 }

@@ -7,6 +7,7 @@
 // themselves on their first touch.
 #pragma once
 
+#include "engine/actions/Action.h"
 #include "engine/resources/Animation.h"
 #include "gameplay/GameObject.h"
 
@@ -28,4 +29,8 @@ class Block : public GameObject {
  protected:
   // An animation of the frames named by the entry's index list `key`, 0.14 s per frame.
   engine::Ptr<engine::Animation> animationFor(const char* key) const;
+
+ private:
+  // A hazard's hit animation, built with the block and rerun on every touch.
+  engine::Ptr<engine::Action> hitAction_;
 };

@@ -201,6 +201,14 @@ float GameObject::paramsNumber() const {
 GameObject::GameObject() = default;
 GameObject::~GameObject() = default;
 
+namespace {
+// The tick's schedule key, made once: a key this long would be a fresh string at every removal.
+const std::string& tickKey() {
+  static const std::string key = "GameObject::tick";
+  return key;
+}
+}  // namespace
+
 bool GameObject::init(const std::string& name, const Vec2& position, float speed, float minRand,
                       float maxRand, float length, const std::string& script,
                       const std::string& params, bool flipX) {
@@ -240,7 +248,7 @@ bool GameObject::init(const std::string& name, const Vec2& position, float speed
   setScale(scaleX_, scaleY_);
   setAnchorPoint(Vec2(0, 0));
   if (flipX) setFlipX(true);
-  schedule([this](float dt) { tick(dt); }, "GameObject::tick");
+  schedule([this](float dt) { tick(dt); }, tickKey());
   return true;
 }
 
@@ -300,7 +308,7 @@ void GameObject::tick(float dt) {
 }
 
 void GameObject::destory() {
-  unschedule("GameObject::tick");
+  unschedule(tickKey());
   removeFromParent(true);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -30,8 +31,21 @@ ScheduleCallback keepingAlive(Node* node, ScheduleCallback callback) {
 }
 
 // Children visited from a copy, so that callbacks changing the tree (a child's onExit removing a
-// sibling) never invalidate the walk. Only enter, exit and clean-up use it, never a steady frame.
-std::vector<Ptr<Node>> snapshot(const std::vector<Ptr<Node>>& children) { return children; }
+// sibling) never invalidate the walk. Enter, exit and clean-up use it; a level object leaving
+// during play has only a few children, whose copy stays on the stack.
+template <typename Visit>
+void forEachOfCopy(const std::vector<Ptr<Node>>& children, Visit visit) {
+  constexpr size_t kOnStack = 8;
+  const size_t count = children.size();
+  if (count <= kOnStack) {
+    std::array<Ptr<Node>, kOnStack> copy;
+    for (size_t i = 0; i < count; ++i) copy[i] = children[i];
+    for (size_t i = 0; i < count; ++i) visit(copy[i].get());
+    return;
+  }
+  const std::vector<Ptr<Node>> copy = children;
+  for (const Ptr<Node>& child : copy) visit(child.get());
+}
 
 }  // namespace
 
@@ -191,8 +205,9 @@ void Node::sortAllChildren() {
 
 void Node::onEnter() {
   running_ = true;
-  for (const Ptr<Node>& child : snapshot(children_))
+  forEachOfCopy(children_, [this](Node* child) {
     if (child->parent_ == this && !child->running_) child->onEnter();
+  });
   resume();
 }
 
@@ -200,14 +215,15 @@ void Node::onExit() {
   // A node outside the running scene does not tick or animate.
   pause();
   running_ = false;
-  for (const Ptr<Node>& child : snapshot(children_))
+  forEachOfCopy(children_, [this](Node* child) {
     if (child->parent_ == this && child->running_) child->onExit();
+  });
 }
 
 void Node::cleanup() {
   stopAllActions();
   unscheduleAllCallbacks();
-  for (const Ptr<Node>& child : snapshot(children_)) child->cleanup();
+  forEachOfCopy(children_, [](Node* child) { child->cleanup(); });
 }
 
 Scene* Node::getScene() const {
