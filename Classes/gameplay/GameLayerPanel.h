@@ -5,9 +5,11 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
 #include "engine/core/TouchPriority.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Popup.h"
+#include "engine/scene/SpriteButton.h"
 
 namespace game_panel {
 
@@ -19,5 +21,10 @@ constexpr int kEndingMenuPriority = engine::TouchPriority::popupMenu(1);
 engine::Ptr<engine::Popup> backdrop(const engine::Color4B& color);
 // A menu at the given priority.
 engine::Ptr<engine::Menu> menu(int priority = kMenuPriority);
+// Hides a node and shows it again after a delay: panel parts appear one after another.
+void revealAfter(engine::Node* node, float seconds);
+// A button whose normal and pressed pictures are named by a localization key and its "_DOWN" key.
+engine::Ptr<engine::SpriteButton> localizedButton(const char* key, const engine::Vec2& at,
+                                                  engine::MenuCallback callback);
 
 }  // namespace game_panel

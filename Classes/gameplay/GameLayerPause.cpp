@@ -47,20 +47,6 @@ constexpr engine::Vec2 kEndingBackInMenu{210, 130};
 
 engine::Size windowSize() { return engine::Director::getInstance()->getWinSize(); }
 
-// A hidden node that shows itself after a delay.
-void revealAfter(engine::Node* node, float seconds) {
-  node->setVisible(false);
-  node->runAction(
-      engine::Sequence::create({engine::DelayTime::create(seconds), engine::Show::create()}));
-}
-
-engine::Ptr<engine::SpriteButton> localizedButton(const char* key, const engine::Vec2& at,
-                                                  engine::MenuCallback callback) {
-  const std::string normal = UserOptions::getLocalizationByKey(key);
-  const std::string pressed = UserOptions::getLocalizationByKey(std::string(key) + "_DOWN");
-  return MyObjects::menuItemSpriteFromFile(normal, pressed, at, ANCHOR_CENTER, std::move(callback));
-}
-
 // Spends the heart a replay or revive costs; false when none is left (the dialog is then up).
 bool payForAnotherRun(GameLayer* layer) {
   if (!UserOptions::bypassExpired()) return true;
@@ -90,24 +76,26 @@ void GameLayer::pauseClick(engine::Ref* /*sender*/) {
       "ingame-pausebar.png", {win.width / 2, win.height / 2 - kPanelDrop}, ANCHOR_CENTER);
   engine::Ptr<engine::Sprite> title =
       MyObjects::spriteFromFile("ingame-pausebar-pause.png", kPanelTitlePoint, ANCHOR_CENTER);
-  revealAfter(title.get(), kPanelRevealSeconds);
+  game_panel::revealAfter(title.get(), kPanelRevealSeconds);
   panel->addChild(title.get());
   panel->runAction(engine::MoveTo::create(kPanelSlideSeconds, {win.width / 2, win.height / 2}));
   shade->addChild(panel.get());
 
   engine::Ptr<engine::Menu> menu = game_panel::menu();
   menu->setPosition(win.width / 2, win.height / 2);
-  menu->addChild(localizedButton("BTN_BACK", {40, 60}, [this](engine::Ref* s) { backClick(s); }), 0,
-                 kBackTag);
   menu->addChild(
-      localizedButton("BTN_REPLAY", {40, 0}, [this](engine::Ref* s) { restartClick(s); }), 0,
-      kReplayTag);
-  menu->addChild(localizedButton("BTN_GOON", {40, -60}, [this](engine::Ref* s) { resumeClick(s); }),
+      game_panel::localizedButton("BTN_BACK", {40, 60}, [this](engine::Ref* s) { backClick(s); }),
+      0, kBackTag);
+  menu->addChild(game_panel::localizedButton("BTN_REPLAY", {40, 0},
+                                             [this](engine::Ref* s) { restartClick(s); }),
+                 0, kReplayTag);
+  menu->addChild(game_panel::localizedButton("BTN_GOON", {40, -60},
+                                             [this](engine::Ref* s) { resumeClick(s); }),
                  0, kGoOnTag);
   menu->addChild(MyObjects::menuItemSpriteFromFrame("HelpButton.png", "Button_Press.png", {140, 70},
                                                     ANCHOR_CENTER, &GameLayer::helpClick, this),
                  0, kHelpTag);
-  revealAfter(menu.get(), kPanelRevealSeconds);
+  game_panel::revealAfter(menu.get(), kPanelRevealSeconds);
 
   addChild(shade.get(), kPanelZ, kPanelTag);
   addChild(menu.get(), kPanelMenuZ, kPanelMenuTag);

@@ -66,19 +66,6 @@ Offer chooseOffer() {
   return Offer::Heart;
 }
 
-void revealAfter(engine::Node* node, float seconds) {
-  node->setVisible(false);
-  node->runAction(
-      engine::Sequence::create({engine::DelayTime::create(seconds), engine::Show::create()}));
-}
-
-engine::Ptr<engine::SpriteButton> localizedButton(const char* key, const engine::Vec2& at,
-                                                  engine::MenuCallback callback) {
-  const std::string normal = UserOptions::getLocalizationByKey(key);
-  const std::string pressed = UserOptions::getLocalizationByKey(std::string(key) + "_DOWN");
-  return MyObjects::menuItemSpriteFromFile(normal, pressed, at, ANCHOR_CENTER, std::move(callback));
-}
-
 // A panel picture that slides from `from` to the window's centre.
 engine::Ptr<engine::Sprite> slidingPanel(const std::string& picture, const engine::Vec2& from,
                                          const engine::Vec2& centre, float seconds) {
@@ -106,8 +93,8 @@ void GameLayer::gameover(bool died) {
 
   engine::Ptr<engine::Popup> shade;
   auto addButton = [&](const char* key, engine::Vec2 at, void (GameLayer::*action)(engine::Ref*)) {
-    menu->addChild(
-        localizedButton(key, at, [this, action](engine::Ref* s) { (this->*action)(s); }));
+    menu->addChild(game_panel::localizedButton(
+        key, at, [this, action](engine::Ref* s) { (this->*action)(s); }));
   };
   const std::string scoreText = "My Score : " + ParseUtils::parseStringString(_score);
 
@@ -127,7 +114,7 @@ void GameLayer::gameover(bool died) {
           MyObjects::spriteFromFile(jump ? "c5.png" : "c6.png", kOfferIconPoint, ANCHOR_CENTER);
       icon->setScale(kOfferIconScale);
       picture->addChild(icon.get());
-      revealAfter(picture.get(), kRevealSeconds);
+      game_panel::revealAfter(picture.get(), kRevealSeconds);
       panel->addChild(picture.get());
       engine::Ptr<engine::SpriteButton> shop =
           MyObjects::menuItemSpriteFromFile("button2.png", "button2down.png", {-110, -60},
@@ -141,7 +128,7 @@ void GameLayer::gameover(bool died) {
       panel = slidingPanel("ingame-pausebar.png", from, centre, kLostSlideSeconds);
       engine::Ptr<engine::Sprite> title =
           MyObjects::spriteFromFile("ingame-pausebar-die.png", kPanelTitlePoint, ANCHOR_CENTER);
-      revealAfter(title.get(), kRevealSeconds);
+      game_panel::revealAfter(title.get(), kRevealSeconds);
       panel->addChild(title.get());
     }
     // The offer panel is wider: its buttons stand further right.
@@ -155,13 +142,13 @@ void GameLayer::gameover(bool died) {
       addButton("BTN_REVIVE", {x, -10}, &GameLayer::reviveClick);
       addButton("BTN_REPLAY", {x, -60}, &GameLayer::restartClick);
     }
-    revealAfter(menu.get(), kLostMenuDelay);
+    game_panel::revealAfter(menu.get(), kLostMenuDelay);
     shade->addChild(panel.get());
     UserOptions::addDie(1);
     engine::Ptr<engine::TextLabel> score = MyObjects::fixedLabelWithString(
         scoreText, {win.width / 2 + (offer != Offer::None ? 75 : 55), win.height / 2 + 80},
         kScoreColor);
-    revealAfter(score.get(), kRevealSeconds);
+    game_panel::revealAfter(score.get(), kRevealSeconds);
     shade->addChild(score.get(), 1);
   } else {
     shade = game_panel::backdrop(kWonShade);
@@ -170,23 +157,23 @@ void GameLayer::gameover(bool died) {
                      kWonSlideSeconds);
     engine::Ptr<engine::Sprite> title =
         MyObjects::spriteFromFile("ingame-pausebar-win.png", kPanelTitlePoint, ANCHOR_CENTER);
-    revealAfter(title.get(), kRevealSeconds);
+    game_panel::revealAfter(title.get(), kRevealSeconds);
     panel->addChild(title.get());
     shade->addChild(panel.get(), 0);
     addButton("BTN_BACK", {40, 40}, &GameLayer::backClick);
     addButton("BTN_REPLAY", {40, -10}, &GameLayer::restartClick);
     addButton("BTN_NEXTSTAGE", {40, -60}, &GameLayer::nextClick);
-    revealAfter(menu.get(), kWonMenuDelay);
+    game_panel::revealAfter(menu.get(), kWonMenuDelay);
     engine::Ptr<engine::TextLabel> score = MyObjects::fixedLabelWithString(
         scoreText, {win.width / 2 + 55, win.height / 2 + 80}, kScoreColor);
-    revealAfter(score.get(), kRevealSeconds);
+    game_panel::revealAfter(score.get(), kRevealSeconds);
     shade->addChild(score.get(), 1);
 
     const bool perfect = player && !player->isHurted();
     if (perfect) {
       engine::Ptr<engine::Sprite> flag = MyObjects::spriteFromFrame(
           "PerfectFlag.png", {win.width / 2 + 140, win.height / 2 + 50}, ANCHOR_CENTER);
-      revealAfter(flag.get(), kStampDelay);
+      game_panel::revealAfter(flag.get(), kStampDelay);
       shade->addChild(flag.get(), 2);
     }
     const bool improved = UserOptions::saveLevel(level_, player ? player->getSun() : 0, perfect,
@@ -209,7 +196,7 @@ void GameLayer::gameover(bool died) {
 
   engine::Ptr<engine::Sprite> plate = MyObjects::spriteFromFile(
       "gamestage_scoreback.png", {win.width / 2 + 65, win.height / 2 + 80}, ANCHOR_CENTER);
-  revealAfter(plate.get(), kRevealSeconds);
+  game_panel::revealAfter(plate.get(), kRevealSeconds);
   shade->addChild(plate.get(), 0);
   shade->addChild(
       GameCoin::sharedGameCoinWithoutButton(GraphicUtils::relativePoint(kHeartCounterDesignPoint)),

@@ -83,11 +83,7 @@ void LoginFacebookScene::tick(float dt) {
 
 void LoginFacebookScene::goFacebook(engine::Ref* sender) {
   (void)sender;
-  SoundUtils::playEffect(ShopCommon::kClick);
-  if (FBDelegate::isLogedin())
-    FBDelegate::showInbox();
-  else
-    FBDelegate::login();
+  ShopCommon::openFacebook();
 }
 
 void LoginFacebookScene::goBack(engine::Ref* sender) {

@@ -7,6 +7,7 @@
 #include "shell/GraphicUtils.h"
 #include "shell/MyAnchor.h"
 #include "shell/MyObjects.h"
+#include "shell/SoundUtils.h"
 #include "shop/GameCoin.h"
 #include "shop/GoldBar.h"
 #include "shop/GoodsListLayer.h"
@@ -83,6 +84,14 @@ engine::Node* ShopCommon::addFacebookButton(engine::Menu* menu, engine::MenuCall
       MyObjects::spriteFromFile("letter.png", {35, 35}, ANCHOR_CENTER);
   button->addChild(badge, 1);
   return badge.get();
+}
+
+void ShopCommon::openFacebook() {
+  SoundUtils::playEffect(kClick);
+  if (FBDelegate::isLogedin())
+    FBDelegate::showInbox();
+  else
+    FBDelegate::login();
 }
 
 void ShopCommon::showLoginBadge(engine::Node* badge) {

@@ -45,4 +45,6 @@ class ShopCommon {
   static engine::Node* addFacebookButton(engine::Menu* menu, engine::MenuCallback callback);
   // Shows the badge while the host says the player is logged in to Facebook.
   static void showLoginBadge(engine::Node* badge);
+  // The Facebook button of the shops: the click, then the inbox when logged in, else the log-in.
+  static void openFacebook();
 };

@@ -57,11 +57,7 @@ void ShopScene::tick(float dt) {
 
 void ShopScene::goFacebook(engine::Ref* sender) {
   (void)sender;
-  SoundUtils::playEffect(ShopCommon::kClick);
-  if (FBDelegate::isLogedin())
-    FBDelegate::showInbox();
-  else
-    FBDelegate::login();
+  ShopCommon::openFacebook();
 }
 
 void ShopScene::goBack(engine::Ref* sender) {

@@ -10,6 +10,7 @@
 #include "gameplay/GameObject.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
+#include "shell/GameReset.h"
 #include "shell/ParseUtils.h"
 
 namespace levels {
@@ -36,6 +37,13 @@ bool realWins(const LevelRunResult& r, int wantedEnd) {
 // Whether a run is as good as the plan promised: a win with the suns and hearts planned.
 bool asGood(const LevelRunResult& r, int wantedEnd, const RunState& planned) {
   return realWins(r, wantedEnd) && r.suns >= planned.suns && r.hearts >= planned.hearts;
+}
+
+// Back to a fresh process after a run, as the level runner does: the next run must not see this
+// one's record, player, level statics, clock or random numbers.
+void forgetTheRun() {
+  UserOptions::setIsOnChallenge(false);
+  GameReset::resetAll();
 }
 
 }  // namespace
@@ -68,13 +76,9 @@ LevelRunResult playRecorded(const LevelRunOptions& options, std::vector<float>* 
       }
     }
     result = run.result();
-    Player::resetForTests();
-    GameLayer::resetStatics();
-    UserOptions::setIsOnChallenge(false);
-    UserOptions::resetForTests();
+    forgetTheRun();
   }
-  ParseUtils::setClock(nullptr);
-  ParseUtils::resetRandomForTests();
+  GameReset::resetAll();
   return result;
 }
 
@@ -98,13 +102,9 @@ bool shootRun(const LevelRunOptions& options, const std::string& prefix,
         }
       }
     }
-    Player::resetForTests();
-    GameLayer::resetStatics();
-    UserOptions::setIsOnChallenge(false);
-    UserOptions::resetForTests();
+    forgetTheRun();
   }
-  ParseUtils::setClock(nullptr);
-  ParseUtils::resetRandomForTests();
+  GameReset::resetAll();
   return shot;
 }
 
@@ -271,13 +271,9 @@ LevelRunResult watchChallenge(uint32_t seed, const std::vector<int>& touches, fl
       }
     }
     result = run.result();
-    Player::resetForTests();
-    GameLayer::resetStatics();
-    UserOptions::setIsOnChallenge(false);
-    UserOptions::resetForTests();
+    forgetTheRun();
   }
-  ParseUtils::setClock(nullptr);
-  ParseUtils::resetRandomForTests();
+  GameReset::resetAll();
   return result;
 }
 
