@@ -15,11 +15,11 @@ bool SpringPedal::init(const std::string& name, const engine::Vec2& position, fl
     return false;
   armed_ = false;
   startScroll(uprightTextureSize(), 1);
+  launch_ = makeLaunch();
   return true;
 }
 
-void SpringPedal::onTriggerEnter() {
-  Pedal::onTriggerEnter();
+engine::Ptr<engine::Action> SpringPedal::makeLaunch() const {
   std::vector<engine::Ptr<engine::SpriteFrame>> frames;
   for (size_t i = 0; i < frames_.size(); ++i)
     if (engine::SpriteFrame* frame = frameAt(int(i))) frames.emplace_back(frame);
@@ -28,6 +28,12 @@ void SpringPedal::onTriggerEnter() {
   auto launch = engine::CallFunc::create([] {
     if (Player* player = Player::current()) player->handleEvent(GameEvent(GameEvent::SPRING));
   });
-  auto sequence = engine::Sequence::create({play.get(), launch.get()});
-  runAction(sequence.get());
+  return engine::Sequence::create({play.get(), launch.get()});
+}
+
+void SpringPedal::onTriggerEnter() {
+  Pedal::onTriggerEnter();
+  // A launch still playing (landed on again before it ended) keeps going beside a fresh one.
+  if (!launch_ || launch_->getTarget()) launch_ = makeLaunch();
+  runAction(launch_.get());
 }

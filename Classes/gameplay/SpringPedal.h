@@ -4,6 +4,7 @@
 // event, which launches the player upward.
 #pragma once
 
+#include "engine/actions/Action.h"
 #include "gameplay/Pedal.h"
 
 class SpringPedal : public Pedal {
@@ -14,4 +15,9 @@ class SpringPedal : public Pedal {
             float maxRand, float length, const std::string& script, const std::string& params,
             bool flipX) override;
   void onTriggerEnter() override;
+
+ private:
+  // The landing's frames and launch, built with the spring and rerun on every landing.
+  engine::Ptr<engine::Action> makeLaunch() const;
+  engine::Ptr<engine::Action> launch_;
 };
