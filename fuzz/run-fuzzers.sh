@@ -7,6 +7,7 @@ build=$1 seconds=$2
 seeds=$(cd "$(dirname "$0")" && pwd)/corpus
 mkdir -p "$build/fuzz-artifacts"
 failed=()
+targets=0
 printf '%-20s %12s %8s  %s\n' target executions seconds result
 for fuzzer in "$build"/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
@@ -28,7 +29,10 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
     failed+=("$name")
   fi
   printf '%-20s %12s %8s  %s\n' "$name" "${runs:-?}" "${time:-$seconds}" "$result"
+  targets=$((targets + 1))
 done
+# The closing line CI and people read: every target that ran without a fault passed.
+echo "fuzz: $((targets - ${#failed[@]})) passed, ${#failed[@]} failed"
 if ((${#failed[@]})); then
   echo "fuzz: faults found by ${failed[*]}" >&2
   exit 1
