@@ -348,3 +348,27 @@ TEST_F(PlayerTest, TheLevelResetStartsARunAfresh) {
   EXPECT_TRUE(player->isFirstFall());
   EXPECT_TRUE(Player::isNoDmg()) << "no-damage belongs to the item, not to the level run";
 }
+
+// Landings, jumps and the shield rerun actions the player built once: every landing shows the
+// dust again and hides it when its frames end, and the player never gathers stale copies.
+TEST_F(PlayerTest, RepeatedLandingsReplayTheDustEveryTime) {
+  Player* player = placePlayer();
+  auto floor = makeObject("Plain", {-8, 0});
+  auto* pedal = dynamic_cast<Pedal*>(floor.get());
+  const auto shown = [player] {
+    int n = 0;
+    for (const auto& child : player->getChildren()) n += child->isVisible() ? 1 : 0;
+    return n;
+  };
+  const int before = shown();
+  send(player, GameEvent::NO_DAMAGE_ON);
+  for (int landing = 0; landing < 3; ++landing) {
+    player->setOnPedal(false, 0, pedal);
+    player->setOnPedal(true, 0, pedal);
+    step();
+    EXPECT_EQ(shown(), before + 2) << "both dust clouds, landing " << landing;
+    EXPECT_EQ(player->getNumberOfRunningActions(), 2u) << "idle frames and the shield blink";
+    step(15);
+    EXPECT_EQ(shown(), before) << "hidden after 0.16 s, landing " << landing;
+  }
+}
