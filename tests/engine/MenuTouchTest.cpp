@@ -257,12 +257,19 @@ TEST_F(MenuTouchTest, ASceneThatAskedToBeReplacedTakesNoFurtherTouchOrBackKey) {
   leave->setPosition(Vec2(300, 100));
   menu->addChild(leave);
 
-  // A finger already on "b" when the screen is left, then two taps on "leave" in one frame.
-  director()->handleTouchBegan(9, Vec2(200, 320 - 100));
+  // A finger already on a button of another menu when the screen is left (a menu follows one
+  // touch at a time), then two taps on "leave" in one frame.
+  auto other = Menu::create();
+  scene->addChild(other);
+  auto held = SpriteButton::create(imageOfSize(40, 40), imageOfSize(40, 40), imageOfSize(40, 40),
+                                   [this](Ref*) { fired.push_back("held"); });
+  held->setPosition(Vec2(200, 200));
+  other->addChild(held);
+  director()->handleTouchBegan(9, Vec2(200, 320 - 200));
   tapThroughDirector(1, Vec2(300, 100));
   tapThroughDirector(2, Vec2(300, 100));
   tapThroughDirector(3, Vec2(10, 10));  // the layer behind is not asked either
-  director()->handleTouchEnded(9, Vec2(200, 320 - 100));
+  director()->handleTouchEnded(9, Vec2(200, 320 - 200));
   director()->handleBackKey();
   EXPECT_EQ(replaced, 1);
   EXPECT_TRUE(fired.empty()) << "the held button let go without firing";
