@@ -2,13 +2,16 @@
 // move, keys delete, undo and save, and the verdict comes back on screen with its path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
 #include "gameplay/LevelReplay.h"
 #include "shell/GameReset.h"
+#include "tools/editor/EditorHost.h"
 #include "tools/editor/EditorScreen.h"
 #include "tools/editor/FileWrite.h"
 
@@ -220,4 +223,84 @@ TEST_F(EditorFixture, ALevelBuiltFromEmptyToProvenWithThreeSuns) {
   EXPECT_FALSE(replay.touches.empty());
   auto level = levels::loadLevel(dir.file("Level1_05.plist"), false);
   EXPECT_TRUE(level.loaded);
+}
+
+namespace {
+
+const char* kLong =
+    "speed 3\n"
+    "-3     Grass      -1      14\n"
+    ">1     Grass      =+0.5   12\n"
+    ">1     Grass      =-0.5   12\n"
+    "+10    Goal       ^\n";
+
+struct PlayFixture : EditorFixture {
+  std::unique_ptr<EditorHost> host;
+  void openHost(const std::string& text) {
+    ASSERT_EQ(writeFileAtomically(dir.file("Level1_05.lvl"), text), "");
+    engine::HarnessOptions h;
+    h.window = EditorScreen::kWindow;
+    harness = std::make_unique<engine::Harness>(h);
+    reset = std::make_unique<GameReset>();
+    host = std::make_unique<EditorHost>(*harness, options(false));
+    host->frame();
+    screen = host->screen();
+  }
+  void TearDown() override {
+    host.reset();
+    EditorFixture::TearDown();
+  }
+  int playUntilBack(int maxFrames = 60 * 60) {
+    int frames = 0;
+    while (host->playing() && frames++ < maxFrames) host->frame();
+    return frames;
+  }
+};
+
+}  // namespace
+
+// Played from a point: the level clock starts there and the falling player lands on the
+// platform under it; when the run ends the editor is back with the same view and the run drawn.
+TEST_F(PlayFixture, PlayFromThePointUnderThePointer) {
+  openHost(kLong);
+  screen->scrollTo(14);
+  double scroll = screen->scroll();
+  screen->pointerAt(screen->toWindow(18, 0));  // over the second strip (12 m to 24 m, top -0.5)
+  screen->keyPressed(EditorKey::PlayHere);
+  ASSERT_TRUE(host->playing());
+  EXPECT_NEAR(host->play()->from(), 18, 0.01);
+  // Nobody touches: the player stands on the strip, runs off its end 6 m on and falls.
+  playUntilBack();
+  ASSERT_FALSE(host->playing());
+  EXPECT_EQ(harness->find({EditorScreen::kLayerTag}), screen);
+  EXPECT_EQ(screen->scroll(), scroll);
+  EXPECT_EQ(screen->status().rfind("your run: lost at ", 0), 0u) << screen->status();
+  EXPECT_GT(screen->runDotCount(), 20u);
+  // It stood on the second strip: its feet at the strip's top (-0.5 m), not on the first
+  // strip's (-1 m), for most of the 2 s it takes to run the 6 m to its end.
+  const auto& path = screen->runPath();
+  int standing = int(std::count_if(path.begin(), path.end(),
+                                   [](float y) { return std::fabs(y + 0.5f) < 0.02f; }));
+  EXPECT_GT(standing, 60) << "frames on the strip";
+  const auto& layout = screen->model().layout();
+  // The editor works on as before.
+  size_t objects = layout.objects.size();
+  screen->keyPressed(EditorKey::Delete);  // nothing selected: nothing goes
+  EXPECT_EQ(layout.objects.size(), objects);
+}
+
+TEST_F(PlayFixture, EscapeEndsARunFromTheStart) {
+  openHost(kLong);
+  screen->keyPressed(EditorKey::PlayStart);
+  ASSERT_TRUE(host->playing());
+  EXPECT_EQ(host->play()->from(), 0);
+  for (int i = 0; i < 200; ++i) host->frame();
+  host->escape();
+  EXPECT_FALSE(host->playing());
+  host->frame();
+  EXPECT_EQ(harness->find({EditorScreen::kLayerTag}), screen);
+  EXPECT_GT(screen->runDotCount(), 0u);
+  // Touches reach the editor again.
+  harness->drag({600, 400}, {500, 400});
+  EXPECT_NE(screen->scroll(), -4);
 }

@@ -66,7 +66,7 @@ void EditorModel::relayout() { layout_ = layOut(source_, catalogue_); }
 
 void EditorModel::writeJournal() {
   // A journal that cannot be written costs only the crash safety, never the edit.
-  std::string why = writeFileAtomically(journalPath(), text());
+  std::string why = writeFileAtomically(journalPath(), text(), false);
   if (!why.empty()) std::fprintf(stderr, "[editor] journal %s: %s\n", journalPath().c_str(), why.c_str());
 }
 

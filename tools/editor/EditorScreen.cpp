@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kFont = "fonts/NanumGothic.ttf";
 constexpr int kMaxTiles = 400;  // tiles drawn for one platform
 constexpr double kPlayerWidth = 0.6;
-constexpr double kWindowMiddle = 160;  // the game window's middle, points
+constexpr double kWindowMiddle = 160;  // the middle of the 480x320 window the verdict plays in
 
 Ptr<engine::TextLabel> label(const std::string& text, float size, Vec2 at,
                              engine::TextHAlign align = engine::TextHAlign::Left) {
@@ -73,6 +73,7 @@ EditorScreen::EditorScreen(const EditorOptions& options) : options_(options) {
     status_ = "The compiler stops at " + std::to_string(model_->layout().faults.size()) +
               " line(s): see the marks";
   loadSheets();
+  buildPaletteNames();
   buildChrome();
   buildPalette();
   rebuildCourse();
@@ -101,6 +102,10 @@ void EditorScreen::loadSheets() {
     }
   }
   frames->addSpriteFramesWithFile("CommonSheet.plist");
+}
+
+void EditorScreen::buildPaletteNames() {
+  auto* frames = engine::FrameCache::getInstance();
   auto catalogue = engine::PropertyList::fromFile("gameobjects.plist")["GameObjects"];
   for (const auto& name : catalogue.keys()) {
     auto list = catalogue[name]["frames"];
@@ -210,6 +215,12 @@ void EditorScreen::toCourse(const Vec2& p, double& d, double& top) const {
 }
 
 void EditorScreen::placeCourseNode() {
+  double span = kCourseView.size.width / zoom_;
+  if (scroll_ < builtFrom_ + span * 0.25 || scroll_ + span > builtTo_ - span * 0.25) {
+    builtFrom_ = builtTo_ = scroll_;  // redraw once, from here
+    rebuildCourse();
+    return;
+  }
   float scale = float(zoom_ / kPointsPerMetre);
   course_->setScale(scale);
   course_->setPosition(float(kCourseView.origin.x - scroll_ * zoom_), float(midY_));
@@ -265,7 +276,12 @@ void EditorScreen::rebuildCourse() {
   drawn_.clear();
   selectionBox_ = nullptr;
   const auto& layout = model_->layout();
+  // Only what is in view or near it: a long course redraws in the same time as a short one.
+  double span = kCourseView.size.width / zoom_;
+  builtFrom_ = scroll_ - span;
+  builtTo_ = scroll_ + 2 * span;
   for (const auto& o : layout.objects) {
+    if (o.d + o.width < builtFrom_ || o.d > builtTo_) continue;
     auto node = pictureOf(o);
     drawn_.push_back({o.line, node.get()});
     objects_->addChild(node, o.platform ? 0 : 1);
@@ -297,7 +313,8 @@ void EditorScreen::rebuildCourse() {
     objects_->addChild(sel, -1);
   }
   drawnRevision_ = model_->revision();
-  placeCourseNode();
+  course_->setScale(float(zoom_ / kPointsPerMetre));
+  course_->setPosition(float(kCourseView.origin.x - scroll_ * zoom_), float(midY_));
 }
 
 void EditorScreen::rebuildRuler() {
@@ -399,9 +416,43 @@ void EditorScreen::panelStep(const std::string& what, double by) {
   afterChange();
 }
 
+void EditorScreen::reloadSheets() { loadSheets(); }
+
+void EditorScreen::showMessage(const std::string& text) {
+  status_ = text;
+  if (statusLabel_) statusLabel_->setString(status_);
+}
+
+void EditorScreen::showRun(const std::vector<float>& path, double fromD,
+                           const LevelRunResult& result) {
+  runPath_ = path;
+  runFrom_ = fromD;
+  char text[96];
+  if (result.won)
+    std::snprintf(text, sizeof text, "your run: won with %d suns", result.suns);
+  else
+    std::snprintf(text, sizeof text, "your run: %s at %.1f s",
+                  result.result == LevelRunResult::kUnfinished ? "stopped" : "lost",
+                  double(result.elapsed));
+  showMessage(text);
+  rebuildOverlay();
+}
+
 void EditorScreen::rebuildOverlay() {
   overlay_->removeAllChildren();
   pathDots_ = 0;
+  runDots_ = 0;
+  {
+    // The designer's own last run, in its own colour.
+    double speed = model_->layout().speed > 0 ? model_->layout().speed : 3;
+    for (size_t i = 0; i < runPath_.size(); i += 3) {
+      double d = runFrom_ + speed * double(i + 1) / 60.0 + kPlayerWidth / 2;
+      double y = runPath_[i];
+      overlay_->addChild(box({80, 240, 255, 220}, float(d * kPointsPerMetre) - 2,
+                             float(y * kPointsPerMetre) - 2, 4, 4));
+      ++runDots_;
+    }
+  }
   failMarked_ = false;
   if (headlineLabel_) headlineLabel_->setString(headline());
   bool current = shown_.revision == model_->revision();
@@ -517,6 +568,7 @@ int EditorScreen::listUnder(double) const {
 
 bool EditorScreen::onTouchBegan(engine::Touch* touch) {
   Vec2 p = touch->getLocation();
+  pointer_ = p;
   dragStart_ = p;
   dragMoved_ = false;
   if (p.y < kPaletteArea.size.height) {
@@ -629,6 +681,18 @@ void EditorScreen::keyPressed(EditorKey key) {
         status_ = "restored the unsaved changes";
       }
       break;
+    case EditorKey::PlayStart:
+    case EditorKey::PlayHere: {
+      double d = 0, top = 0;
+      if (key == EditorKey::PlayHere) toCourse(pointer_, d, top);
+      if (onPlay_) {
+        auto play = onPlay_;
+        play(std::max(0.0, d));  // may take the editor off the screen: nothing after it
+        return;
+      }
+      status_ = "nothing to play with here";
+      break;
+    }
     case EditorKey::Drop:
       if (model_->journalOffered()) {
         model_->dropJournal();

@@ -12,6 +12,7 @@
 // keyPressed() and wheel(): the engine itself has touches and the back key only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextLabel.h"
+#include "gameplay/LevelRunner.h"
 #include "tools/editor/EditorModel.h"
 #include "tools/editor/Verdict.h"
 
@@ -36,7 +38,9 @@ struct EditorOptions {
 };
 
 enum class EditorKey {
-  Left, Right, Up, Down, Delete, Undo, Redo, Save, ZoomIn, ZoomOut, Grid, Restore, Drop
+  Left, Right, Up, Down, Delete, Undo, Redo, Save, ZoomIn, ZoomOut, Grid, Restore, Drop,
+  PlayStart,  // the real game from the level's start
+  PlayHere,   // the real game from the point under the pointer
 };
 
 class EditorScreen : public engine::Layer {
@@ -62,6 +66,18 @@ class EditorScreen : public engine::Layer {
   void keyPressed(EditorKey key);
   // Wheel steps: positive scrolls the course on (to the right).
   void wheel(float steps);
+  // Where the pointer is (the host reports mouse motion; a touch sets it too).
+  void pointerAt(const engine::Vec2& point) { pointer_ = point; }
+  // Who plays the level when asked (the host); the course metre to start from.
+  void setOnPlay(std::function<void(double fromD)> onPlay) { onPlay_ = std::move(onPlay); }
+  // A run played from `fromD` has ended: its path (the player's feet in course metres, per
+  // frame) is drawn and its end told.
+  void showRun(const std::vector<float>& path, double fromD, const LevelRunResult& result);
+  void showMessage(const std::string& text);
+  // The game's sheets again, after a run let them go.
+  void reloadSheets();
+  size_t runDotCount() const { return runDots_; }
+  const std::vector<float>& runPath() const { return runPath_; }
 
   // The view: course metres ↔ window points.
   engine::Vec2 toWindow(double d, double top) const;
@@ -89,7 +105,7 @@ class EditorScreen : public engine::Layer {
   std::vector<std::string> markerTexts() const;
   size_t pathDotCount() const { return pathDots_; }
   bool failMarked() const { return failMarked_; }
-  // The object lines drawn now (those in view).
+  // The objects drawn now (those in view or near it).
   size_t drawnObjects() const { return drawn_.size(); }
 
   // Looks at the verdict and redraws what changed; the schedule runs it every frame.
@@ -101,6 +117,7 @@ class EditorScreen : public engine::Layer {
     engine::Node* node;
   };
   void loadSheets();
+  void buildPaletteNames();
   void buildChrome();
   void buildPalette();
   void rebuildCourse();
@@ -141,8 +158,13 @@ class EditorScreen : public engine::Layer {
   engine::TextLabel* statusLabel_ = nullptr;
   engine::Node* selectionBox_ = nullptr;
   std::vector<Drawn> drawn_;
+  double builtFrom_ = 0, builtTo_ = 0;  // the stretch of course drawn
   std::map<std::string, engine::Vec2> buttons_;
-  size_t pathDots_ = 0;
+  size_t pathDots_ = 0, runDots_ = 0;
+  engine::Vec2 pointer_{380, 295};
+  std::function<void(double)> onPlay_;
+  std::vector<float> runPath_;
+  double runFrom_ = 0;
   bool failMarked_ = false;
 
   enum class Drag { None, Object, Pan, Palette };
