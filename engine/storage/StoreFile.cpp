@@ -96,10 +96,20 @@ StoreFile::~StoreFile() {
   if (db_) sqlite3_close_v2(db_);
 }
 
+// SQLite calls this while a lock is held elsewhere: wait a millisecond and try again, until
+// this operation's budget is spent.
+int StoreFile::onBusy(void* self, int calls) {
+  auto* file = static_cast<StoreFile*>(self);
+  if (calls >= file->busyBudget_) return 0;
+  ++file->busyCalls_;
+  sqlite3_sleep(1);
+  return 1;
+}
+
 std::string StoreFile::lastError() const { return db_ ? sqlite3_errmsg(db_) : "out of memory"; }
 
 std::unique_ptr<StoreFile> StoreFile::open(const std::string& path, Problem& problem,
-                                           std::string& why) {
+                                           std::string& why, int busyMs) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     problem = Problem::NotAStore;
@@ -117,7 +127,8 @@ std::unique_ptr<StoreFile> StoreFile::open(const std::string& path, Problem& pro
   const int rc = sqlite3_open_v2(path.c_str(), &file->db_, flags, nullptr);
   if (file->db_) {
     sqlite3_extended_result_codes(file->db_, 1);
-    sqlite3_busy_timeout(file->db_, kBusyTimeoutMs);
+    file->busyBudget_ = busyMs;
+    sqlite3_busy_handler(file->db_, &StoreFile::onBusy, file.get());
   }
   if (rc != SQLITE_OK) return fail(rc, "cannot open");
 
@@ -172,6 +183,7 @@ std::unique_ptr<StoreFile> StoreFile::open(const std::string& path, Problem& pro
     return nullptr;
   }
   problem = Problem::None;
+  file->busyBudget_ = kReadBusyMs;
   return file;
 }
 
@@ -182,7 +194,7 @@ bool StoreFile::readAll(const std::string& path, StoredValues& out, std::string&
     sqlite3* db = nullptr;
     const std::string uri = uriPath(path) + query;
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (db) sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (db) sqlite3_busy_timeout(db, kOpenBusyMs);
     sqlite3_stmt* all = nullptr;
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kSelectAll, -1, &all, nullptr);
     StoredValues values;
@@ -213,7 +225,13 @@ std::optional<StoredValue> StoreFile::read(const std::string& key, Problem& prob
   return std::nullopt;
 }
 
-StoreFile::Problem StoreFile::write(const StoredValues& values, std::string& why) {
+StoreFile::Problem StoreFile::write(const StoredValues& values, std::string& why, int busyMs) {
+  // Reads after this save may wait longer again: a read that gives up hands out a default.
+  struct BudgetUse {
+    StoreFile& f;
+    ~BudgetUse() { f.busyBudget_ = kReadBusyMs; }
+  } budget{*this};
+  busyBudget_ = busyMs;
   auto fail = [&](const char* step) {
     const int code = sqlite3_extended_errcode(db_);
     why = std::string(step) + ": " + lastError();
