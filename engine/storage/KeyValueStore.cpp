@@ -235,8 +235,17 @@ struct KeyValueStore::Impl {
       std::string retryWhy;
       file = StoreFile::open(path, problem, retryWhy);
       if (file) {
-        logWarning("KeyValueStore", "%s: %s; moved aside to %s, starting a fresh store",
-                   path.c_str(), why.c_str(), aside.c_str());
+        // What still reads (statistics, trophies, levels) goes on in the fresh store.
+        const StoredValues recovered = StoreFile::salvage(aside);
+        std::string writeWhy;
+        if (!recovered.empty() &&
+            file->write(recovered, writeWhy, StoreFile::kShutDownBusyMs) != StoreFile::Problem::None) {
+          pending = recovered;  // saved by a later retry
+        }
+        logWarning("KeyValueStore",
+                   "%s: %s; moved aside to %s, and the %zu values still readable in it start "
+                   "a fresh store",
+                   path.c_str(), why.c_str(), aside.c_str(), recovered.size());
         return;
       }
       logWarning("KeyValueStore",

@@ -50,6 +50,10 @@ class StoreFile {
   // can be read but not written. False when even that fails.
   static bool readAll(const std::string& path, StoredValues& out, std::string& why);
 
+  // What can still be read from a damaged store (set aside, not in use): the rows of its table
+  // from either end up to the damage. Reads only.
+  static StoredValues salvage(const std::string& path);
+
   // The value of `key`, or nothing when absent (or unreadable: `problem` says so).
   std::optional<StoredValue> read(const std::string& key, Problem& problem);
   // Writes all `values` in one transaction, waiting at most `busyMs` for a lock; on any failure

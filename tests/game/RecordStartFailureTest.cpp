@@ -18,6 +18,7 @@
 #include "engine/StoreTestSupport.h"
 #include "RecordFixture.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 
 namespace record_test {
 namespace {
@@ -176,6 +177,34 @@ TEST_F(RecordStartFailure, AStoreThatCannotBeReadOrWrittenLeavesTheGoodRecordWho
   }
 }
 
+// A store that fails its integrity check is set aside; what still reads in it (here all of it:
+// the damage is in the file's bookkeeping) and the host copy give the good record back whole, and
+// the game saves on in the fresh store.
+TEST_F(RecordStartFailure, ACorruptStoreIsSetAsideAndTheGoodRecordComesBackWhole) {
+  const std::string good = makeGoodRecord();
+  const std::string path = storeDirectory() + "/record.db";
+  {
+    RawConnection db(path);
+    ASSERT_TRUE(db.exec("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE"));
+  }
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(36);  // the header's count of free pages: wrong, so the check fails
+    f.write("\0\0\0\7", 4);
+  }
+  engine::testing::LogCapture logs;
+  restart();
+  EXPECT_EQ(summary(), good);
+  ASSERT_EQ(logs.count("moved aside"), 1u);
+  EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
+  playARun();
+  const std::string played = summary();
+  restart();
+  EXPECT_EQ(summary(), played);
+  EXPECT_EQ(UserOptions::getVC(), 1);
+  EXPECT_TRUE(UserOptions::getThopy(0));
+}
+
 // The lock ends while the game runs: the record goes on from the store with one warning line,
 // what the run had earned on its stand-in record is kept aside, and from then on saves and host
 // copies work as always.
@@ -221,7 +250,8 @@ TEST_F(RecordStartFailure, AHostCopyFollowsTheSaveItCopiesNotTheAttempt) {
   UserOptions::retryStore();
   EXPECT_EQ(savedCopies_.size(), before) << "the store does not hold it yet";
   ASSERT_TRUE(other.exec("COMMIT"));
-  UserOptions::retryStore();
+  // The retry is the record's own: scheduled with the frame, not called by the screens.
+  engine::Director::getInstance()->getScheduler()->update(UserOptions::kStoreRetrySeconds);
   ASSERT_EQ(savedCopies_.size(), before + 1);
   EXPECT_THAT(savedCopies_.back(), ::testing::StartsWith("21;"));
 }
