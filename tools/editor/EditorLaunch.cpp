@@ -30,7 +30,7 @@ EditorLaunch parseEditorArguments(const std::vector<std::string>& args, const st
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--new" || args[i] == "--edit-new") {
       if (i + 1 >= args.size()) {
-        out.error = "--new needs a file";
+        out.error = args[i] + " needs a file";
         return out;
       }
       source = args[++i];
