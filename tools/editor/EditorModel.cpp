@@ -85,13 +85,15 @@ double EditorModel::snap(double v) const {
   return grid_ > 0 ? std::round(v / grid_) * grid_ : v;
 }
 
-size_t EditorModel::place(const std::string& name, double d, double top, int list) {
+size_t EditorModel::place(const std::string& name, double d, double top, int list,
+                          const std::string& params) {
   LevelSource next = source_;
   SourceLine line;
   line.isObject = true;  // no text: written from its fields
   line.object.where = formatNumber(snap(d));
   line.object.name = name;
   line.object.height = formatNumber(snap(top));
+  line.object.params = params;
   // The end of its course: before the header of the next list, else the end of the file.
   size_t at = next.lines.size();
   if (list >= 0) {

@@ -631,8 +631,10 @@ void EditorScreen::onTouchEnded(engine::Touch* touch) {
       const auto* entry = model_->catalogue().find(tool_);
       double w = entry ? entry->width : 0, h = entry ? entry->height : 0;
       // The object's middle where it was tapped.
-      size_t line = model_->place(tool_, d - w / 2, top + h / 2, listUnder(d));
-      selection_ = line;
+      // A breaking or gliding platform wants its number: a first guess the panel can change.
+      int type = entry ? entry->type : -1;
+      std::string params = type == 9 ? "0.5" : (type == 8 || type == 12) ? "1" : "";
+      selection_ = model_->place(tool_, d - w / 2, top + h / 2, listUnder(d), params);
       afterChange();
     } else if (selection_) {
       select(std::nullopt);
