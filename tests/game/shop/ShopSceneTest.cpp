@@ -147,6 +147,42 @@ TEST_F(ShopBeforeALevel, TwoTapsOnBuyInOneFrameStartTheLevelOnce) {
   }
 }
 
+// The back key over the shortfall dialog is the shop's own back: the dialog goes with the shop.
+TEST_F(ShopBeforeALevel, TheBackKeyOverTheShortfallDialogLeavesTheShop) {
+  for (bool challenge : {false, true}) {
+    SCOPED_TRACE(challenge ? "challenge" : "a level");
+    UserOptions::setIsOnChallenge(challenge);
+    UserOptions::setGameCoins(0);
+    UserOptions::setStage(4);
+    open(PAGE_SHOP);
+    pressNext();
+    ASSERT_NE(find({HeartPurchase::kDialogTag}), nullptr);
+    harness_.pressBack();
+    harness_.step();
+    EXPECT_EQ(runningPage(), challenge ? PAGE_FACEBOOK_SHOP : PAGE_LEVEL_SELECT);
+    EXPECT_EQ(UserOptions::isOnChallenge(), challenge);
+  }
+  UserOptions::setIsOnChallenge(false);
+}
+
+// Level 0's heart is spent when its opening picture appears; the back key cannot take the player
+// away from the run it paid for.
+TEST_F(ShopBeforeALevel, TheBackKeyDuringTheOpeningPictureIsIgnored) {
+  UserOptions::setGameCoins(3);
+  UserOptions::setStage(0);
+  open(PAGE_SHOP);
+  pressNext();
+  ASSERT_NE(find({ShopScene::kOpeningTag}), nullptr);
+  harness_.advance(1.0f);
+  harness_.pressBack();
+  harness_.step();
+  EXPECT_EQ(runningPage(), PAGE_SHOP);
+  harness_.advance(2.1f);
+  EXPECT_EQ(runningPage(), PAGE_GAME);
+  EXPECT_EQ(openedLevel_, 0);
+  EXPECT_EQ(UserOptions::getGameCoins(), 2);
+}
+
 TEST_F(ShopBeforeALevel, BackLeadsToLevelSelectOrTheFacebookShop) {
   struct Case {
     bool challenge;
