@@ -253,6 +253,33 @@ TEST_F(FacebookShop, TheLeaderboardViewLivesWhileTheShopIsOnScreen) {
   EXPECT_EQ(calls_.size(), 4u);
 }
 
+// Whatever the way through, no view outlives the Facebook shops: one built and replaced before it
+// ever entered removes its view, and one replaced by a newer Facebook shop leaves that one's.
+TEST_F(FacebookShop, EveryViewShownIsRemovedAgain) {
+  const std::string show = "show 25 90 500 300 tovik";
+  struct Case {
+    const char* what;
+    std::vector<int> pagesInOneFrame;
+    std::vector<std::string> calls;  // after the frame
+  } cases[] = {
+      {"built, then left before it entered", {PAGE_FACEBOOK_SHOP, PAGE_LEVEL_SELECT},
+       {show, "command 7"}},
+      {"built twice, the second one stays", {PAGE_FACEBOOK_SHOP, PAGE_FACEBOOK_SHOP},
+       {show, show}},
+      {"another screen, then the Facebook shop", {PAGE_LEVEL_SELECT, PAGE_FACEBOOK_SHOP}, {show}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(PAGE_MAIN);
+    calls_.clear();
+    for (int page : c.pagesInOneFrame) PageUtils::jumpPage(page);
+    harness_.step();
+    EXPECT_EQ(calls_, c.calls);
+    open(PAGE_MAIN);
+    EXPECT_EQ(calls_.back(), "command 7") << "the view is gone once the shops are";
+  }
+}
+
 // The Facebook button logs in, or opens the inbox once logged in; its letter badge shows the
 // host's log-in state, asked every frame.
 TEST_F(FacebookShop, TheFacebookButtonLogsInOrOpensTheInbox) {
