@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,9 @@ int handOverToTheEditor(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) would otherwise kill the game at its first big write; ignored,
+  // the write fails with EFBIG and the store and the host's files handle it like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--edit" || args[0] == "--edit-new")) {
     return handOverToTheEditor(argv);
