@@ -166,6 +166,43 @@ TEST_F(EditorFixture, DeleteRemovesTheSelectedObjectAndThePanelChangesValues) {
   EXPECT_EQ(screen->model().text(), kStrip);
 }
 
+TEST_F(EditorFixture, ThePanelGivesAnObjectItsOwnSpeedAndBreakingPlatformsTheirDelay) {
+  open(kStrip);
+  size_t plank = place("Plank", 12, -1);
+  EXPECT_EQ(screen->model().source().lines[plank].object.params, "1");  // a first delay
+  press("p +", 2);
+  EXPECT_EQ(screen->model().source().lines[plank].object.params, "1.2");
+  press("speed +");
+  EXPECT_EQ(screen->model().source().lines[plank].object.speed, "3.5");
+  press("speed -");
+  EXPECT_EQ(screen->model().source().lines[plank].object.speed, "");  // the level's again
+}
+
+// The challenge file: one list on the course at a time; a new list takes what is placed next.
+TEST_F(EditorFixture, ChallengeListsAreAddedAndFilledOneAtATime) {
+  ASSERT_EQ(writeFileAtomically(dir.file("Level1_05.lvl"), "list 0\nspeed 3\n+2 Sun ^+1\n"), "");
+  auto o = options(false);
+  o.challenge = true;
+  engine::HarnessOptions h;
+  h.window = EditorScreen::kWindow;
+  harness = std::make_unique<engine::Harness>(h);
+  reset = std::make_unique<GameReset>();
+  harness->run(EditorScreen::scene(o));
+  harness->step();
+  screen = dynamic_cast<EditorScreen*>(harness->find({EditorScreen::kLayerTag}));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->drawnObjects(), 1u);
+  press("new list");
+  EXPECT_EQ(screen->currentList(), 1);
+  EXPECT_EQ(screen->drawnObjects(), 0u);  // list 1 is empty: the compiler says so
+  size_t thistle = place("Thistle", 4, -1.2);
+  EXPECT_EQ(screen->model().layout().onLine(thistle)->list, 1);
+  EXPECT_TRUE(screen->model().layout().faults.empty());
+  press("next list");
+  EXPECT_EQ(screen->currentList(), 0);
+  EXPECT_EQ(screen->drawnObjects(), 1u);
+}
+
 TEST_F(EditorFixture, SaveWritesWhatTheCompilerReads) {
   open(kStrip);
   place("Sun", 4, 1);

@@ -180,7 +180,50 @@ void EditorScreen::buildChrome() {
     buttons_[t.caption] = at;
     ++i;
   }
+  if (options_.challenge) {
+    // A challenge file grows by whole lists: a new one at the end, on its own speed.
+    struct ListButton {
+      const char* caption;
+      float x;
+      std::function<void()> run;
+    } listButtons[] = {{"new list", 800, [this] { addList(); }},
+                       {"next list", 880, [this] { nextList(); }}};
+    for (auto& b : listButtons) {
+      Vec2 at(b.x, 380);
+      auto item = engine::MenuItem::create([run = b.run](engine::Ref*) { run(); });
+      item->setContentSize({74, 24});
+      item->setPosition(at);
+      menu->addChild(item);
+      addChild(box({70, 80, 110, 255}, at.x - 37, at.y - 12, 74, 24), 11);
+      addChild(label(b.caption, 12, at, engine::TextHAlign::Center), 12);
+      buttons_[b.caption] = at;
+    }
+  }
   addChild(menu, 20);
+}
+
+void EditorScreen::addList() {
+  int next = 0;
+  for (const auto& line : model_->source().lines)
+    if (!line.isObject && firstWord(line.text) == "list") ++next;
+  std::string speed = formatNumber(model_->layout().speed > 0 ? model_->layout().speed : 3);
+  model_->insertText(model_->source().lines.size(),
+                     "\nlist " + std::to_string(next) + "\nspeed " + speed);
+  currentList_ = next;
+  selection_.reset();
+  status_ = "list " + std::to_string(next) + " added: what you place now goes into it";
+  if (statusLabel_) statusLabel_->setString(status_);
+  afterChange();
+}
+
+void EditorScreen::nextList() {
+  int lists = 0;
+  for (const auto& line : model_->source().lines)
+    if (!line.isObject && firstWord(line.text) == "list") ++lists;
+  currentList_ = lists > 0 ? (currentList_ + 1) % lists : 0;
+  selection_.reset();
+  showMessage("list " + std::to_string(currentList_));
+  afterChange();
 }
 
 void EditorScreen::buildPalette() {
@@ -282,6 +325,7 @@ void EditorScreen::rebuildCourse() {
   builtTo_ = scroll_ + 2 * span;
   for (const auto& o : layout.objects) {
     if (o.d + o.width < builtFrom_ || o.d > builtTo_) continue;
+    if (layout.challenge && o.list != currentList_) continue;  // one list at a time
     auto node = pictureOf(o);
     drawn_.push_back({o.line, node.get()});
     objects_->addChild(node, o.platform ? 0 : 1);
@@ -340,13 +384,9 @@ void EditorScreen::rebuildRuler() {
 
 void EditorScreen::rebuildPanel() {
   panel_->removeAllChildren();
-  for (auto it = buttons_.begin(); it != buttons_.end();) {
-    // Tool bar buttons stay; the panel's own go with it.
-    if (it->second.y < 380)
-      it = buttons_.erase(it);
-    else
-      ++it;
-  }
+  // Tool bar buttons stay; the panel's own go with it.
+  for (const auto& caption : panelCaptions_) buttons_.erase(caption);
+  panelCaptions_.clear();
   float y = 370;
   auto line = [&](const std::string& text) {
     panel_->addChild(label(text, 12, {kPanelX + 6, y}));
@@ -366,10 +406,10 @@ void EditorScreen::rebuildPanel() {
   line("v=" + (o.speed.empty() ? "level" : o.speed) + "   flip " + (o.flip ? "yes" : "no"));
   auto menu = engine::Menu::create();
   menu->setPosition(0, 0);
-  const char* captions[] = {"height +", "height -", "length +", "length -",
-                            "p +",      "p -",      "flip",     "delete"};
+  const char* captions[] = {"height +", "height -", "length +", "length -", "p +",
+                            "p -",      "speed +",  "speed -",  "flip",     "delete"};
   float top = y - 10;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 10; ++i) {
     Vec2 at(kPanelX + 45 + float(i % 2) * 90, top - float(i / 2) * 30);
     std::string caption = captions[i];
     auto item = engine::MenuItem::create([this, caption](engine::Ref*) {
@@ -384,6 +424,7 @@ void EditorScreen::rebuildPanel() {
     panel_->addChild(box({70, 80, 110, 255}, at.x - 42, at.y - 12, 84, 24));
     panel_->addChild(label(caption, 12, at, engine::TextHAlign::Center));
     buttons_[caption] = at;
+    panelCaptions_.push_back(caption);
   }
   panel_->addChild(menu, 5);
 }
@@ -408,6 +449,11 @@ void EditorScreen::panelStep(const std::string& what, double by) {
     if (comma != std::string::npos) rest = o.params.substr(comma);
     else if (o.params.empty() && placed && placed->type == 10) rest = ",0.5,1";
     o.params = formatNumber(first + by * 0.1) + rest;
+    model_->setValues(*selection_, o);
+  } else if (what == "speed" && placed) {
+    // Its own speed (v=), half a metre a second a step; back at the level's it is dropped.
+    double v = std::max(0.5, placed->speed + by * 0.5);
+    o.speed = std::fabs(v - model_->layout().speed) < 1e-9 ? "" : formatNumber(v);
     model_->setValues(*selection_, o);
   } else if (what == "flip") {
     o.flip = !o.flip;
@@ -537,6 +583,8 @@ std::optional<Vec2> EditorScreen::panelButton(const std::string& caption) const 
 
 void EditorScreen::select(std::optional<size_t> line) {
   selection_ = line;
+  if (line)
+    if (const auto* o = model_->layout().onLine(*line); o && o->list >= 0) currentList_ = o->list;
   rebuildCourse();
   rebuildPanel();
 }
@@ -548,6 +596,7 @@ std::optional<size_t> EditorScreen::objectAt(const Vec2& p) const {
   double bestArea = 1e18;
   const double slack = 4 / zoom_;
   for (const auto& o : model_->layout().objects) {
+    if (model_->layout().challenge && o.list != currentList_) continue;
     double w = std::max(o.width, 0.3), h = std::max(o.height, 0.3);
     if (d >= o.d - slack && d <= o.d + w + slack && top <= o.top + slack &&
         top >= o.top - h - slack && w * h < bestArea) {
@@ -559,11 +608,11 @@ std::optional<size_t> EditorScreen::objectAt(const Vec2& p) const {
 }
 
 int EditorScreen::listUnder(double) const {
-  // New objects go to the list of the selected object, else the first list.
+  // New objects go to the list of the selected object, else the list last added or chosen.
   if (!model_->layout().challenge) return -1;
   if (selection_)
     if (const auto* o = model_->layout().onLine(*selection_)) return o->list;
-  return 0;
+  return currentList_;
 }
 
 bool EditorScreen::onTouchBegan(engine::Touch* touch) {

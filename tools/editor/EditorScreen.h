@@ -95,6 +95,8 @@ class EditorScreen : public engine::Layer {
   std::optional<size_t> selection() const { return selection_; }
   void select(std::optional<size_t> line);
   const std::string& tool() const { return tool_; }
+  // The challenge list on the course (each list is a course of its own, drawn alone).
+  int currentList() const { return currentList_; }
   // The palette's names in order; the cell of name i is at paletteCell(i).
   const std::vector<std::string>& palette() const { return palette_; }
   engine::Vec2 paletteCell(size_t index) const;
@@ -131,6 +133,8 @@ class EditorScreen : public engine::Layer {
   std::string frameOf(const std::string& name) const;
   int listUnder(double d) const;
   void panelStep(const std::string& what, double by);
+  void addList();
+  void nextList();
 
   EditorOptions options_;
   std::unique_ptr<EditorModel> model_;
@@ -143,6 +147,7 @@ class EditorScreen : public engine::Layer {
   double zoom_ = kPointsPerMetre * 0.8;
   double midY_ = kCourseView.origin.y + kCourseView.size.height * 0.5;
   std::optional<size_t> selection_;
+  int currentList_ = 0;  // the challenge list new objects go to when nothing is selected
   std::string tool_;
   std::string status_;
   std::vector<std::string> palette_;
@@ -160,6 +165,7 @@ class EditorScreen : public engine::Layer {
   std::vector<Drawn> drawn_;
   double builtFrom_ = 0, builtTo_ = 0;  // the stretch of course drawn
   std::map<std::string, engine::Vec2> buttons_;
+  std::vector<std::string> panelCaptions_;
   size_t pathDots_ = 0, runDots_ = 0;
   engine::Vec2 pointer_{380, 295};
   std::function<void(double)> onPlay_;
