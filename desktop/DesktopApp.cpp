@@ -109,6 +109,7 @@ void DesktopApp::stepOneFrame(double interval) {
     });
   }
   Director::getInstance()->stepFrame(static_cast<float>(interval));
+  if (replay_) replay_->afterFrame();
   if (recorder_) recorder_->afterFrame();
   ++framesRun_;
   if (options_.frames > 0 && framesRun_ >= options_.frames) quitRequested_ = true;
@@ -267,7 +268,12 @@ void DesktopApp::touchBegan(int id, const engine::Vec2& p) {
   if (recorder_) recorder_->afterTouch();
 }
 void DesktopApp::touchMoved(int id, const engine::Vec2& p) { Director::getInstance()->handleTouchMoved(id, p); }
-void DesktopApp::touchEnded(int id, const engine::Vec2& p) { Director::getInstance()->handleTouchEnded(id, p); }
+void DesktopApp::touchEnded(int id, const engine::Vec2& p) {
+  // Buttons act when the touch ends: an item spent is recorded here.
+  if (recorder_) recorder_->beforeTouch();
+  Director::getInstance()->handleTouchEnded(id, p);
+  if (recorder_) recorder_->afterTouch();
+}
 void DesktopApp::touchCancelled(int id, const engine::Vec2& p) {
   Director::getInstance()->handleTouchCancelled(id, p);
 }
