@@ -143,10 +143,11 @@ LevelRunResult LevelRun::play() {
   return result();
 }
 
-LevelRunResult LevelRun::result() const {
+LevelRunResult LevelRun::result() const { return resultOf(layer(), frames_); }
+
+LevelRunResult LevelRun::resultOf(const GameLayer* level, int frames) {
   LevelRunResult out;
-  out.frames = frames_;
-  GameLayer* level = layer();
+  out.frames = frames;
   if (!level) return out;
   out.won = level->hasRunEnded() && !level->runWasLost();
   out.result = !level->hasRunEnded() ? LevelRunResult::kUnfinished

@@ -131,6 +131,8 @@ class LevelRun {
   // Play frames so far, counted on across revives (the clock of touchFrames and itemUses).
   int playFrames() const;
   LevelRunResult result() const;
+  // How a run stands in `layer` after `frames` frames (a run driven by hand in a test).
+  static LevelRunResult resultOf(const GameLayer* layer, int frames);
 
   // The calendar time a run with this seed believes it is: a fixed day, one second later per
   // seed step. Inline, so a replay played in the window (which ships without the runner) sets
