@@ -102,12 +102,14 @@ bool DesktopApp::setUp() {
 
 void DesktopApp::stepOneFrame(double interval) {
   if (replay_) {
+    // Through the same path as a finger, so a replay played with --record records itself.
     replay_->beforeFrame([this] {
       const engine::Vec2 middle(options_.windowSize.width / 2, options_.windowSize.height / 2);
-      Director::getInstance()->handleTouchBegan(kReplayTouchId, middle);
-      Director::getInstance()->handleTouchEnded(kReplayTouchId, middle);
+      touchBegan(kReplayTouchId, middle);
+      touchEnded(kReplayTouchId, middle);
     });
   }
+  if (recorder_) recorder_->beforeFrame();
   Director::getInstance()->stepFrame(static_cast<float>(interval));
   if (replay_) replay_->afterFrame();
   if (recorder_) recorder_->afterFrame();
@@ -268,12 +270,7 @@ void DesktopApp::touchBegan(int id, const engine::Vec2& p) {
   if (recorder_) recorder_->afterTouch();
 }
 void DesktopApp::touchMoved(int id, const engine::Vec2& p) { Director::getInstance()->handleTouchMoved(id, p); }
-void DesktopApp::touchEnded(int id, const engine::Vec2& p) {
-  // Buttons act when the touch ends: an item spent is recorded here.
-  if (recorder_) recorder_->beforeTouch();
-  Director::getInstance()->handleTouchEnded(id, p);
-  if (recorder_) recorder_->afterTouch();
-}
+void DesktopApp::touchEnded(int id, const engine::Vec2& p) { Director::getInstance()->handleTouchEnded(id, p); }
 void DesktopApp::touchCancelled(int id, const engine::Vec2& p) {
   Director::getInstance()->handleTouchCancelled(id, p);
 }

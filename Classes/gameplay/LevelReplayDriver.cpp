@@ -116,9 +116,6 @@ void ReplayRecorder::beforeTouch() {
   modeBefore_ = player ? player->getMode() : 0;
   speedBefore_ = player ? player->getVerticalSpeed() : 0;
   frameBefore_ = playOffset_ + (layer ? layer->getPlayFrames() : 0);
-  for (int item = 1; item <= GameLayer::kItemSlots; ++item) {
-    itemCountersBefore_[item - 1] = layer ? layer->getItemCounter(item) : -1;
-  }
 }
 
 void ReplayRecorder::afterTouch() {
@@ -130,12 +127,18 @@ void ReplayRecorder::afterTouch() {
     run_.touchFrames.push_back(frameBefore_);
     changed_ = true;
   }
-  // An item spent starts its effect.
+}
+
+void ReplayRecorder::beforeFrame() {
+  GameLayer* layer = runningGameLayer();
+  if (!open_ || !layer || layer != layer_) return;
+  // An item spent starts its effect; one still running cannot be spent again.
   for (int item = 1; item <= GameLayer::kItemSlots; ++item) {
-    if (itemCountersBefore_[item - 1] < 1 && layer->getItemCounter(item) >= 1) {
-      run_.itemUses.push_back({item, frameBefore_});
+    if (itemCountersAfterFrame_[item - 1] < 1 && layer->getItemCounter(item) >= 1) {
+      run_.itemUses.push_back({item, playOffset_ + layer->getPlayFrames()});
       changed_ = true;
     }
+    itemCountersAfterFrame_[item - 1] = layer->getItemCounter(item);
   }
 }
 
@@ -175,6 +178,9 @@ void ReplayRecorder::afterFrame() {
     framesSinceEnd_ = -1;
   }
   if (!layer) return;
+  for (int item = 1; item <= GameLayer::kItemSlots; ++item) {
+    itemCountersAfterFrame_[item - 1] = layer->getItemCounter(item);
+  }
   lastPlayFrames_ = layer->getPlayFrames();
   lastLevel_ = layer->getLevelIndex();
   lastLost_ = layer->hasRunEnded() && layer->runWasLost();

@@ -2,7 +2,7 @@
 // replay back — for the desktop window and the level runner.
 //
 // ReplayRecorder watches the level scene: a touch that made the player jump is written down with
-// its play frame, and so is an item spent; the record's items and upgrades and the random
+// its play frame, and so is an item spent (its effect started between two frames); the record's items and upgrades and the random
 // sequence are taken when the level opens, and a revive from the lost panel carries the run on
 // into the revived level. Each run's replay is written when the run ends (again after a revive)
 // and when it is left (the first run to the given file, later ones to FILE-2, FILE-3, ... before
@@ -61,9 +61,12 @@ class ReplaySchedule {
 class ReplayRecorder {
  public:
   explicit ReplayRecorder(std::string path) : path_(std::move(path)) {}
-  // Around every touch that begins or ends (the director handles it in between).
+  // Around every touch that begins (the director handles it in between).
   void beforeTouch();
   void afterTouch();
+  // Before every frame, after the touches: notices the items spent since the last frame (by a
+  // button, or by a replay being played).
+  void beforeFrame();
   // After every frame: notices a new run, a revive and the end of a run.
   void afterFrame();
   // Writes the run still open (at quit).
@@ -91,7 +94,8 @@ class ReplayRecorder {
   int modeBefore_ = 0;
   float speedBefore_ = 0;
   int frameBefore_ = 0;
-  int itemCountersBefore_[3] = {0, 0, 0};
+  // The item effects running after the last frame.
+  int itemCountersAfterFrame_[3] = {-1, -1, -1};
 };
 
 class ReplayPlayer {

@@ -61,13 +61,14 @@ TEST(Replay, EveryCommittedReplayPlaysBackToItsOutcome) {
 }
 
 // A person at the window: touches and buttons through the harness's real input path, the
-// recorder around each touch and after each frame, as the desktop app drives it.
+// recorder around each touch and each frame, as the desktop app drives it.
 struct LiveSession {
   engine::Harness& harness;
   ReplayRecorder recorder;
   int frames = 0;
 
   void frame() {
+    recorder.beforeFrame();
     harness.step(LevelRun::kFrameSeconds);
     ++frames;
     recorder.afterFrame();
@@ -247,7 +248,7 @@ TEST(Replay, AChallengeRunReplaysTheListsItDrew) {
     ASSERT_TRUE(run.prepare());
     ReplayRecorder recorder(file);
     size_t next = 0;
-    while (run.step()) {
+    while ((recorder.beforeFrame(), run.step())) {
       recorder.afterFrame();
       GameLayer* layer = run.layer();
       while (layer && next < kept.touches.size() && kept.touches[next] <= layer->getElapsed()) {
