@@ -15,14 +15,13 @@
 
 namespace {
 
-<<<<<<< HEAD
 // The program ships without the level runner (it plays on the test harness), so a headless
 // replay is the runner's: `./zb play` hands it there.
 constexpr const char* kHeadlessReplayMessage =
     "a headless replay is played by the level runner, not by this program: "
     "./zb play --headless --replay FILE (or build/tools/zb-level --replay FILE) prints its "
     "JSON line";
-=======
+
 // --edit S_NN and --edit-new FILE open the level editor, a tool of the build tree that the game
 // does not carry: the program hands over to it (build/tools/editor/zb-edit beside build/desktop).
 int handOverToTheEditor(char** argv) {
@@ -37,7 +36,6 @@ int handOverToTheEditor(char** argv) {
                editor.c_str());
   return 2;
 }
->>>>>>> main
 
 }  // namespace
 
