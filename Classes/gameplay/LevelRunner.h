@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Ptr.h"
 #include "gameplay/GameLayer.h"
 
@@ -35,6 +36,9 @@ struct LevelRunOptions {
   std::vector<float> touches;
   // A run still going after this much level time is stopped and reported unfinished.
   float maxSeconds = 600;
+  // The window the level is played in, in points. The run is the same on every size: only the
+  // picture is scaled.
+  engine::Size window{480, 320};
 };
 
 struct LevelRunResult {
@@ -110,7 +114,10 @@ class LevelRunner {
   static LevelRunResult run(const LevelRunOptions& options);
 
   // The command line after the level word: N [--challenge] [--seed S] [--touches T1,T2,...]
-  // [--max-seconds M]. False with a one-line reason when the arguments are wrong.
+  // [--max-seconds M] [--size WxH]. False with a one-line reason when the arguments are wrong.
   static bool parseArguments(const std::vector<std::string>& args, LevelRunOptions& options,
                              std::string& error);
+  // "WxH": whole points, each side 1 to kMaxWindowSide. False with a one-line reason otherwise.
+  static constexpr int kMaxWindowSide = 8192;
+  static bool parseSize(const std::string& text, engine::Size& out, std::string& error);
 };

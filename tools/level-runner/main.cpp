@@ -1,5 +1,6 @@
 // zb-level: plays one level headless with the real game code and prints how the run ended as one
-// JSON line. `./zb level N [--challenge] [--seed S] [--touches T1,T2,...] [--max-seconds M]`.
+// JSON line. `./zb level N [--challenge] [--seed S] [--touches T1,T2,...] [--max-seconds M]
+// [--size WxH]`, or `--replay FILE [--size WxH]`.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +22,14 @@ int main(int argc, char** argv) {
     if (!LevelReplay::read(replay, options, error)) {
       std::fprintf(stderr, "zb level: %s\n", error.c_str());
       return 1;
+    }
+    // The window a replay is played in is the caller's choice, not the replay's.
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (args[i] != "--size") continue;
+      if (i + 1 >= args.size() || !LevelRunner::parseSize(args[i + 1], options.window, error)) {
+        std::fprintf(stderr, "zb level: %s\n", i + 1 < args.size() ? error.c_str() : "--size needs a value");
+        return 2;
+      }
     }
   } else if (!LevelRunner::parseArguments(args, options, error)) {
     std::fprintf(stderr, "zb level: %s\n", error.c_str());
