@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < args.size(); ++i) {
       if (args[i] != "--size") continue;
       if (i + 1 >= args.size() || !LevelRunner::parseSize(args[i + 1], options.window, error)) {
-        std::fprintf(stderr, "zb level: %s\n", i + 1 < args.size() ? error.c_str() : "--size needs a value");
+        if (i + 1 >= args.size()) error = "--size needs a value";
+        std::fprintf(stderr, "zb level: %s\n", error.c_str());
         return 2;
       }
     }
