@@ -145,6 +145,7 @@ void TouchDispatcher::forgetTouches() {
 }
 
 void TouchDispatcher::touchBegan(int id, const Vec2& location) {
+  if (refusing_) return;  // never recorded: its end, whenever it comes, reaches nobody
   // A begin for an id still in flight means its end was lost: its claimers hear a cancel first,
   // so a pressed button lets go.
   if (Touch* stale = findTouch(id)) forward(id, stale->getLocation(), Phase::Cancelled);
@@ -212,10 +213,11 @@ void TouchDispatcher::forward(int id, const Vec2& location, Phase phase) {
 }
 
 void TouchDispatcher::touchMoved(int id, const Vec2& location) {
-  forward(id, location, Phase::Moved);
+  if (!refusing_) forward(id, location, Phase::Moved);
 }
 void TouchDispatcher::touchEnded(int id, const Vec2& location) {
-  forward(id, location, Phase::Ended);
+  // A pressed button lets go without firing.
+  forward(id, location, refusing_ ? Phase::Cancelled : Phase::Ended);
 }
 void TouchDispatcher::touchCancelled(int id, const Vec2& location) {
   forward(id, location, Phase::Cancelled);

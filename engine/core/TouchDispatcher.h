@@ -8,6 +8,10 @@
 // handler gets no more calls, an added one takes part from the next touch event. Locations are in
 // engine coordinates (origin bottom-left). Touch objects and the claim lists are reused, so
 // dispatching a touch allocates nothing once the first few fingers have been seen.
+//
+// While refusing (the director sets it when the running scene has asked to be replaced), a new
+// touch reaches nobody, moves are dropped and an end reaches its claimers as a cancel: a screen
+// that is on its way out never acts on a second tap handled in the same frame.
 #pragma once
 
 #include <memory>
@@ -43,6 +47,9 @@ class TouchDispatcher {
   // Forgets every touch in flight (handlers get no end for them).
   void forgetTouches();
 
+  void setRefusing(bool refusing) { refusing_ = refusing; }
+  bool isRefusing() const { return refusing_; }
+
  private:
   struct Handler {
     TouchDelegate* delegate = nullptr;
@@ -72,6 +79,7 @@ class TouchDispatcher {
   int dispatching_ = 0;
   bool needsSort_ = false;
   bool hasRemoved_ = false;
+  bool refusing_ = false;
 };
 
 }  // namespace engine
