@@ -25,9 +25,8 @@ constexpr float kPlayerW = GameObject::kPlayerBoxWidth * 106 * 0.5f;
 constexpr float kPlayerH = GameObject::kPlayerBoxHeight * 106 * 0.5f;
 const float kBandLeft = PlaySpace::deathZoom().getMinX(), kBandRight = PlaySpace::deathZoom().getMaxX();
 constexpr float kCheckInterval = GameObject::kCheckInterval;
-// Where the game places the player: its column, and its height when play starts.
+// Where the game places the player when play starts.
 const engine::Vec2 kPlayerStart = Player::startPoint();
-const float kPlayerX = kPlayerStart.x;
 
 enum Type {
   kPedal = 0,

@@ -86,6 +86,8 @@ class CourseModel {
   bool canJump(const RunState& s) const;
   void step(RunState& s) const;
   const Course& course() const { return course_; }
+  // The player's column: where the game places it (Player::startPoint), in design points.
+  static constexpr float kPlayerX = 134;
   static constexpr int kFirstPlayableFrame = 30;
 
  private:
