@@ -1,7 +1,9 @@
 // TouchDispatcher: targeted touch delivery.
 //
-// Handlers are asked in priority order (lower first; equal priorities in the order they were
-// added). A handler that returns true from onTouchBegan claims the touch and then gets its moves
+// Handlers are asked in priority order (lower first). At equal priority what the player sees on
+// top is asked first: of two handlers that are nodes of the running scene, the one drawn later
+// (the scene graph's visit order, by z-order and arrival); other handlers follow in the order they
+// were added. A handler that returns true from onTouchBegan claims the touch and then gets its moves
 // and its end or cancel. When a claiming handler swallows, later handlers never see the touch.
 // Several touches (by id) can be in flight at once; a touch keeps one Touch object from its begin
 // to its end. Adding or removing handlers while a touch is being dispatched is safe: a removed
@@ -68,7 +70,11 @@ class TouchDispatcher {
   void finishDispatch();
   void sortHandlers();
 
+  // Fills askOrder_ with the indices of handlers_ in the order a new touch asks them.
+  void orderForAsking();
+
   std::vector<Handler> handlers_;
+  std::vector<size_t> askOrder_;
   std::vector<Handler> pending_;  // added during a dispatch
   // Reuses a finished Touch (or makes one) for a new touch.
   std::unique_ptr<Touch> takeTouch(int id, const Vec2& location);

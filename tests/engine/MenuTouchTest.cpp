@@ -285,3 +285,48 @@ TEST_F(MenuTouchTest, ASceneThatAskedToBeReplacedTakesNoFurtherTouchOrBackKey) {
   tapThroughDirector(4, Vec2(10, 10));
   EXPECT_EQ(next->claimed, 1);
 }
+
+// Two menus of equal priority with overlapping buttons: the one drawn on top takes the tap,
+// whichever registered first.
+TEST_F(MenuTouchTest, OfOverlappingMenusTheOneDrawnOnTopIsAskedFirst) {
+  struct Case {
+    const char* what;
+    int firstZ;       // z of the menu that enters first, under a holder of its own
+    int secondZ;      // z of the menu that enters second
+    bool secondDeep;  // the second menu sits one node deeper, inside a holder at z 0
+    const char* fires;
+  } cases[] = {
+      {"equal z: the later one is drawn on top", 0, 0, false, "second"},
+      {"the first one has the higher z", 5, 0, false, "first"},
+      {"the second one has the higher z", 0, 5, false, "second"},
+      {"a deeper menu under a later holder", 5, 0, true, "first"},
+      {"a deeper menu under a holder that is drawn later", 0, 0, true, "second"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    director()->reset();  // a scene of its own, entered at once
+    Scene* stage = runScene();
+    auto makeMenu = [&](const char* name) {
+      auto m = Menu::create();
+      auto button =
+          SpriteButton::create(imageOfSize(40, 40), imageOfSize(40, 40), imageOfSize(40, 40),
+                               [this, name](Ref*) { fired.push_back(name); });
+      button->setPosition(Vec2(400, 250));
+      m->addChild(button);
+      return m;
+    };
+    auto first = makeMenu("first");
+    auto second = makeMenu("second");
+    stage->addChild(first, c.firstZ);  // registers now: the scene is running
+    if (c.secondDeep) {
+      auto holder = Node::create();
+      stage->addChild(holder, c.secondZ);
+      holder->addChild(second);
+    } else {
+      stage->addChild(second, c.secondZ);
+    }
+    fired.clear();
+    drag({Vec2(400, 250)});
+    EXPECT_EQ(fired, std::vector<std::string>{c.fires});
+  }
+}

@@ -18,6 +18,7 @@
 #include "engine/StoreTestSupport.h"
 #include "RecordFixture.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 
 namespace record_test {
 namespace {
@@ -249,7 +250,8 @@ TEST_F(RecordStartFailure, AHostCopyFollowsTheSaveItCopiesNotTheAttempt) {
   UserOptions::retryStore();
   EXPECT_EQ(savedCopies_.size(), before) << "the store does not hold it yet";
   ASSERT_TRUE(other.exec("COMMIT"));
-  UserOptions::retryStore();
+  // The retry is the record's own: scheduled with the frame, not called by the screens.
+  engine::Director::getInstance()->getScheduler()->update(UserOptions::kStoreRetrySeconds);
   ASSERT_EQ(savedCopies_.size(), before + 1);
   EXPECT_THAT(savedCopies_.back(), ::testing::StartsWith("21;"));
 }
