@@ -1,4 +1,5 @@
 // zunbaro: the game on a Linux desktop. See DesktopOptions.h for the command line.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,9 @@
 #include "gameplay/LevelReplay.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) would otherwise kill the game at its first big write; ignored,
+  // the write fails with EFBIG and the store and the host's files handle it like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   desktop::ParsedOptions parsed = desktop::parseDesktopOptions(args, std::getenv);
   if (!parsed.options) {
