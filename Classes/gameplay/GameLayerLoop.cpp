@@ -77,6 +77,7 @@ bool numberOf(const engine::PropertyList& value, float& out) {
 
 void GameLayer::tick(float dt) {
   if (stopped_) return;
+  ++playFrames_;
 
   if (!UserOptions::bypassExpired()) {
     if (auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kPassLabelTag))) {
