@@ -140,6 +140,10 @@ bool GameLayer::initWithLevel(int level) {
     return false;
   }
   settings_ = levelDictionary_["settings"];
+  if (settings_.has("Dark") && !settings_["Dark"].isArray()) {
+    engine::logWarning("GameLayer", "%s: \"Dark\" is not a list; the level is not dark",
+                       file.c_str());
+  }
 
   if (!challenge_) UserOptions::setLast(level);
   levelLength_ = recordAt(recordCount_ - 1)["time"].asFloat();
