@@ -341,3 +341,15 @@ TEST_F(PlayFixture, EscapeEndsARunFromTheStart) {
   harness->drag({600, 400}, {500, 400});
   EXPECT_NE(screen->scroll(), -4);
 }
+
+// The checker's findings are written on the course at the object they are about.
+TEST_F(EditorFixture, TheCheckersFindingsStandAtTheirObjects) {
+  open("speed 3\n-3     Grass      -1      14\n>1     Plank      =\n", true);
+  awaitVerdict();
+  auto marks = screen->markerTexts();
+  EXPECT_NE(std::find_if(marks.begin(), marks.end(),
+                         [](const std::string& m) {
+                           return m.find("(Plank): params '' must be one number") != std::string::npos;
+                         }),
+            marks.end());
+}
