@@ -16,6 +16,8 @@
 #include "engine/host/InProcessHost.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/resources/Files.h"
+#include "engine/storage/KeyValueStore.h"
+#include "shell/PageUtils.h"
 #include "web/WebAudioBackend.h"
 #include "web/WebStorage.h"
 
@@ -162,6 +164,15 @@ EMSCRIPTEN_KEEPALIVE void zb_web_background(int hidden) {
   if (web::WebApp::get().running()) web::WebApp::get().setBackground(hidden != 0);
 }
 EMSCRIPTEN_KEEPALIVE int zb_web_frames() { return web::WebApp::get().framesRun(); }
+// What the page's tests read back: the page on top of the stack (-1 before the launch) and a
+// value of the record as the store holds it.
+EMSCRIPTEN_KEEPALIVE int zb_web_page() {
+  const auto& stack = PageUtils::pageStack();
+  return stack.empty() ? -1 : stack.back();
+}
+EMSCRIPTEN_KEEPALIVE int zb_web_record_int(const char* key) {
+  return engine::KeyValueStore::getInstance()->getIntegerForKey(key ? key : "");
+}
 }
 
 // The page calls zb_web_start once it has measured the window.
