@@ -48,12 +48,14 @@ void Director::replaceScene(Ptr<Scene> scene) {
   // A later request in the same frame wins; the earlier one never enters.
   next_ = scene;
   hasNext_ = true;
+  touchDispatcher_.setRefusing(true);
 }
 
 void Director::applyPendingScene() {
   if (!hasNext_) return;
   Ptr<Scene> next = std::move(next_);
   hasNext_ = false;
+  touchDispatcher_.setRefusing(false);
   if (next == running_) return;
   Ptr<Scene> old = std::move(running_);
   if (old) {
@@ -84,6 +86,7 @@ void Director::end() {
 void Director::dropScenes() {
   next_.reset();
   hasNext_ = false;
+  touchDispatcher_.setRefusing(false);
   Ptr<Scene> old = std::move(running_);
   if (old) {
     if (old->isRunning()) old->onExit();
@@ -175,7 +178,8 @@ void Director::collectKeypadLayers(Node* node) {
 }
 
 void Director::handleBackKey() {
-  if (!running_ || ended_ || !keypadLayers_.empty()) return;  // not re-entered from a handler
+  // Not re-entered from a handler, and not for a scene that is being left.
+  if (!running_ || ended_ || hasNext_ || !keypadLayers_.empty()) return;
   collectKeypadLayers(running_.get());
   // An open popup is modal: the topmost one showing takes the key and nothing beneath sees it.
   for (auto it = keypadLayers_.rbegin(); it != keypadLayers_.rend(); ++it) {
@@ -188,7 +192,7 @@ void Director::handleBackKey() {
   // The layers are held for the walk: a handler may remove itself or others, or replace the
   // scene; a layer that has left the scene or turned the key off by its turn is skipped.
   for (const Ptr<Layer>& layer : keypadLayers_)
-    if (layer->isRunning() && layer->isKeypadEnabled() && layer->getScene() == running_.get())
+    if (!hasNext_ && layer->isRunning() && layer->isKeypadEnabled() && layer->getScene() == running_.get())
       layer->keyBackClicked();
   std::vector<Ptr<Layer>> held;
   held.swap(keypadLayers_);

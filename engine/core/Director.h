@@ -9,6 +9,8 @@
 //      (destroyed unless somebody else holds it); then the new scene enters
 //   5. the running scene is visited into the render queue and the renderer draws it
 // A paused director advances no actions or schedules but still replaces scenes and draws.
+// Once the running scene has asked to be replaced it takes no further touch or back key: a
+// second tap handled before the replacement takes effect must not act on a screen being left.
 // Host input arrives in view coordinates (origin top-left) and is turned into engine coordinates
 // (origin bottom-left, y up) before dispatch. The frame clock (mainLoop) is the only place that
 // reads the wall clock, and it steps whole frames through the FramePacer; tests call stepFrame
@@ -49,8 +51,10 @@ class Director {
 
   // The first scene enters at once; with a scene already running this is a replaceScene.
   void runWithScene(Ptr<Scene> scene);
-  // Takes effect at the end of the current (or next) frame step.
+  // Takes effect at the end of the current (or next) frame step; until then the running scene
+  // gets no touch and no back key.
   void replaceScene(Ptr<Scene> scene);
+  bool isReplacementPending() const { return hasNext_; }
   Scene* getRunningScene() const { return running_.get(); }
 
   void pause();

@@ -125,6 +125,28 @@ TEST_F(ShopBeforeALevel, NoHeartLeftOpensTheShortfallDialog) {
   }
 }
 
+// Two taps on the dialog's buy button before the next frame: one start, one charge. With less
+// than 200 gold the second tap would also have found the gold short and opened the coin shop.
+TEST_F(ShopBeforeALevel, TwoTapsOnBuyInOneFrameStartTheLevelOnce) {
+  for (int gold : {250, 150}) {
+    SCOPED_TRACE("gold " + std::to_string(gold));
+    PageUtils::resetForTests();
+    UserOptions::setGameCoins(0);
+    UserOptions::setStage(4);
+    setGold(gold);
+    open(PAGE_SHOP);
+    pressNext();
+    harness_.advance(0.3f);
+    engine::Node* buy = find({HeartPurchase::kDialogTag, 1})->getChildren().at(0).get();
+    harness_.tap(centreOf(buy));
+    harness_.tap(centreOf(buy));
+    harness_.step();
+    EXPECT_EQ(UserOptions::getGolds(), gold - 100);
+    EXPECT_EQ(runningPage(), PAGE_GAME);
+    EXPECT_EQ(topPage(), PAGE_SHOP) << "the coin shop was not opened";
+  }
+}
+
 TEST_F(ShopBeforeALevel, BackLeadsToLevelSelectOrTheFacebookShop) {
   struct Case {
     bool challenge;
