@@ -17,6 +17,8 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/resources/Files.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/scene/Scene.h"
+#include "gameplay/GameLayer.h"
 #include "shell/PageUtils.h"
 #include "web/WebAudioBackend.h"
 #include "web/WebStorage.h"
@@ -164,9 +166,13 @@ EMSCRIPTEN_KEEPALIVE void zb_web_background(int hidden) {
   if (web::WebApp::get().running()) web::WebApp::get().setBackground(hidden != 0);
 }
 EMSCRIPTEN_KEEPALIVE int zb_web_frames() { return web::WebApp::get().framesRun(); }
-// What the page's tests read back: the page on top of the stack (-1 before the launch) and a
-// value of the record as the store holds it.
+// What the page's tests read back: the page showing (a level is not kept on the page stack, so
+// it is told by its layer; -1 is the title, before any page) and a value of the record.
 EMSCRIPTEN_KEEPALIVE int zb_web_page() {
+  if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
+    for (const auto& child : scene->getChildren())
+      if (dynamic_cast<GameLayer*>(child.get())) return PAGE_GAME;
+  }
   const auto& stack = PageUtils::pageStack();
   return stack.empty() ? -1 : stack.back();
 }

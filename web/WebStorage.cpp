@@ -26,14 +26,16 @@ EM_JS(void, zb_idbfs_mount_and_load, (const char* directory), {
     _free(ptr);
   });
 });
+// Module.zbFailStorage (set by the tests) stands for a browser that refuses to store anything.
 EM_JS(void, zb_idbfs_copy, (), {
-  FS.syncfs(false, function(err) {
+  function finished(err) {
     var text = err ? String((err && (err.message || err.name)) || err) : "";
-    if (!text && Module.zbFailStorage) text = "QuotaExceededError (simulated)";
     var ptr = allocateUTF8(text);
     Module._zb_web_storage_copied(ptr);
     _free(ptr);
-  });
+  }
+  if (Module.zbFailStorage) setTimeout(function() { finished("QuotaExceededError"); }, 0);
+  else FS.syncfs(false, finished);
 });
 // clang-format on
 }  // namespace

@@ -13,7 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 versions_file=$here/wasm-libs.txt
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # Debian's emcc finds its JS optimiser's modules here
 
-key=$( { grep -v '^#' "$versions_file"; cat "$0"; emcc --version | head -1; } | sha256sum | cut -c1-16)
+compiler=$(emcc --version)
+key=$( { grep -v "^#" "$versions_file"; cat "$0"; echo "${compiler%%$'\n'*}"; } | sha256sum | cut -c1-16)
 cache=${ZB_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zunbaro-web}
 prefix=$cache/$key
 if [ -f "$prefix/.complete" ]; then
