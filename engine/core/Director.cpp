@@ -94,8 +94,8 @@ void Director::dropScenes() {
   }
 }
 
-void Director::stepFrame(float dt) {
-  if (ended_ || stepping_) return;
+bool Director::stepFrame(float dt, Draw draw) {
+  if (ended_ || stepping_) return false;
   stepping_ = true;
   const float scaled = paused_ ? 0.0f : dt * timeScale_;
   if (!paused_) {
@@ -104,7 +104,8 @@ void Director::stepFrame(float dt) {
   }
   applyPendingScene();
 
-  render();
+  visitScene();
+  const bool drawn = drawVisited(draw);
   ++totalFrames_;
   stepping_ = false;
 
@@ -112,13 +113,15 @@ void Director::stepFrame(float dt) {
     endRequested_ = false;
     dropScenes();
   }
+  return drawn;
 }
 
 int Director::advanceBy(double elapsedSeconds) {
   pacer_.setInterval(animationInterval_);
   const int due = pacer_.advance(elapsedSeconds);
   int ran = 0;
-  for (; ran < due && !ended_; ++ran) stepFrame(static_cast<float>(animationInterval_));
+  for (; ran < due && !ended_; ++ran)
+    stepFrame(static_cast<float>(animationInterval_), ran + 1 < due ? Draw::Never : Draw::Always);
   return ran;
 }
 
@@ -137,17 +140,42 @@ void Director::mainLoop() {
 }
 
 void Director::drawFrame() {
-  if (!ended_ && !stepping_) render();
+  if (ended_ || stepping_) return;
+  visitScene();
+  drawVisited(Draw::Always);
 }
 
-void Director::render() {
+void Director::visitScene() {
   renderQueue_.clear();
   if (running_) running_->visit(renderQueue_, AffineTransform::identity(), 255);
-  renderer_->render(renderQueue_, winSize_, clearColor_);
+}
+
+bool Director::drawVisited(Draw draw) {
+  switch (draw) {
+    case Draw::Never:
+      return false;  // the screen keeps the picture it has, and drawn_ still describes it
+    case Draw::IfChanged:
+      if (drawn_.sameAs(renderQueue_, winSize_, clearColor_)) return false;
+      renderer_->render(renderQueue_, winSize_, clearColor_);
+      drawn_.remember(renderQueue_, winSize_, clearColor_);
+      return true;
+    case Draw::Always:
+      renderer_->render(renderQueue_, winSize_, clearColor_);
+      // Remembering costs a copy a frame that tests and tools do not need; forgetting keeps a
+      // later IfChanged frame from trusting an older picture.
+      drawn_.forget();
+      return true;
+  }
+  return false;
+}
+
+bool Director::isRedrawNeeded() const {
+  return !drawn_.sameAs(renderQueue_, winSize_, clearColor_);
 }
 
 void Director::setRenderer(std::shared_ptr<Renderer> renderer) {
   renderer_ = renderer ? std::move(renderer) : defaultRenderer_;
+  drawn_.forget();
 }
 
 Vec2 Director::convertToEngine(const Vec2& viewPoint) const {
@@ -219,6 +247,7 @@ void Director::reset() {
   totalFrames_ = 0;
   renderer_ = defaultRenderer_;
   renderQueue_.clear();
+  drawn_.forget();
   clearColor_ = Color4F{0, 0, 0, 1};
   clockStarted_ = false;
   pacer_.reset();
