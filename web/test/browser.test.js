@@ -87,6 +87,13 @@ test('the page plays title, level select, level 1-1, a jump, pause and back by r
   const context = await browser.newContext({ viewport: view });
   const started = Date.now();
   const page = await openGame(context);
+  const desktop = path.join(root, 'build/desktop/zunbaro');
+  if (fs.existsSync(desktop)) {
+    const t = process.hrtime.bigint();
+    execFileSync(desktop, ['--headless', '--frames', '1', '--screenshot', path.join(shots, 'native-first-frame.png'),
+      '--data', fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'zb-web-native-'))]);
+    figures.push(`native headless launch to first frame (process start to exit): ${(Number(process.hrtime.bigint() - t) / 1e6).toFixed(0)} ms`);
+  }
   figures.push(`page load to first frame in headless chromium: ${Math.round(await page.evaluate(() => window.zbFirstFrameMs))} ms (page clock), ${Date.now() - started} ms (test clock)`);
   await toTitle(page);
   await shot(page, '1-title');
@@ -175,19 +182,27 @@ test('every kept replay gives the native line in wasm', () => {
   const dir = path.join(root, 'assets-src/levels/replays');
   const files = fs.readdirSync(dir).filter((f) => f.endsWith('.replay')).sort();
   assert.ok(files.length > 0);
-  let wasmSeconds = 0, nativeSeconds = 0, frames = 0;
+  const runs = [];
+  const timed = (cmd, args) => {
+    const t = process.hrtime.bigint();
+    const out = execFileSync(cmd, args).toString();
+    return { out, seconds: Number(process.hrtime.bigint() - t) / 1e9 };
+  };
   for (const f of files) {
     const file = path.join(dir, f);
-    let t = process.hrtime.bigint();
-    const wasm = execFileSync('node', [path.join(webDir, 'tools/zb-level.js'), '--replay', file]).toString();
-    wasmSeconds += Number(process.hrtime.bigint() - t) / 1e9;
-    t = process.hrtime.bigint();
-    const native = execFileSync(path.join(root, 'build/tools/zb-level'), ['--replay', file]).toString();
-    nativeSeconds += Number(process.hrtime.bigint() - t) / 1e9;
-    assert.strictEqual(wasm, native, f);
-    frames += JSON.parse(native).frames;
+    const wasm = timed('node', [path.join(webDir, 'tools/zb-level.js'), '--replay', file]);
+    const native = timed(path.join(root, 'build/tools/zb-level'), ['--replay', file]);
+    assert.strictEqual(wasm.out, native.out, f);
+    runs.push({ frames: JSON.parse(native.out).frames, wasm: wasm.seconds, native: native.seconds });
   }
-  figures.push(`${files.length} replays, ${frames} frames: wasm (Node) ${(wasmSeconds * 1e6 / frames).toFixed(1)} us a frame, native ${(nativeSeconds * 1e6 / frames).toFixed(1)} us a frame (each with its process start), ratio ${(wasmSeconds / nativeSeconds).toFixed(2)}`);
+  // A level's frame: the slope between the shortest and the longest run, which cancels each
+  // process's start (Node's wasm compile, the asset loads).
+  runs.sort((a, b) => a.frames - b.frames);
+  const short = runs[0], long = runs[runs.length - 1];
+  const frames = long.frames - short.frames;
+  const wasmFrame = (long.wasm - short.wasm) / frames, nativeFrame = (long.native - short.native) / frames;
+  figures.push(`simulated level frame: wasm (Node) ${(wasmFrame * 1e6).toFixed(1)} us, native ${(nativeFrame * 1e6).toFixed(1)} us, ratio ${(wasmFrame / nativeFrame).toFixed(2)} (${short.frames} and ${long.frames} frame replays)`);
+  figures.push(`${files.length} replays in all: wasm ${runs.reduce((t, r) => t + r.wasm, 0).toFixed(1)} s, native ${runs.reduce((t, r) => t + r.native, 0).toFixed(1)} s, each with its process start`);
 });
 
 test('download size', () => {
