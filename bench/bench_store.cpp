@@ -152,4 +152,26 @@ void BM_StoreReadKey(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreReadKey)->Unit(benchmark::kMicrosecond);
 
+// A save while another process holds the store's write lock: the wall time one frame's save
+// costs before it gives up and waits in memory for a later frame (never the start-up timeout).
+void BM_StoreSaveAgainstAHeldLock(benchmark::State& state) {
+  engine::TempDirectory dir("zunbaro-bench");
+  const auto keys = saveKeys();
+  const std::string path = dir.file("zunbaro.db");
+  engine::KeyValueStore store(path);
+  saveRecord(store, keys, 0);
+  sqlite3* other = nullptr;
+  sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('other', 1)", nullptr,
+               nullptr, nullptr);
+  const long busyBefore = store.busyCalls();
+  int round = 1;
+  for (auto _ : state) saveRecord(store, keys, round++);
+  state.counters["busy waits/save"] =
+      static_cast<double>(store.busyCalls() - busyBefore) / static_cast<double>(state.iterations());
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(other);
+}
+BENCHMARK(BM_StoreSaveAgainstAHeldLock)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

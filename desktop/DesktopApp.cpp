@@ -100,7 +100,7 @@ bool DesktopApp::setUp() {
   return true;
 }
 
-void DesktopApp::stepOneFrame(double interval) {
+bool DesktopApp::stepOneFrame(double interval, Director::Draw draw) {
   if (replay_) {
     replay_->beforeFrame([this] {
       const engine::Vec2 middle(options_.windowSize.width / 2, options_.windowSize.height / 2);
@@ -108,10 +108,11 @@ void DesktopApp::stepOneFrame(double interval) {
       Director::getInstance()->handleTouchEnded(kReplayTouchId, middle);
     });
   }
-  Director::getInstance()->stepFrame(static_cast<float>(interval));
+  const bool drawn = Director::getInstance()->stepFrame(static_cast<float>(interval), draw);
   if (recorder_) recorder_->afterFrame();
   ++framesRun_;
   if (options_.frames > 0 && framesRun_ >= options_.frames) quitRequested_ = true;
+  return drawn;
 }
 
 int DesktopApp::runHeadless() {
@@ -144,8 +145,10 @@ int DesktopApp::runHeadless() {
   }
   phase("launch");
   openStartLevel(options_.level, options_.challenge);
+  // The offscreen framebuffer keeps the last drawn picture, so an unchanged frame is not drawn
+  // again and the screenshot still shows the last frame.
   while (!quitRequested_ && !Director::getInstance()->isEnded()) {
-    stepOneFrame(Director::getInstance()->getAnimationInterval());
+    stepOneFrame(Director::getInstance()->getAnimationInterval(), Director::Draw::IfChanged);
   }
   phase("frames");
   const bool shot = writeScreenshot();
@@ -195,7 +198,14 @@ int DesktopApp::runWindowed() {
 
   while (!quitRequested_ && !Director::getInstance()->isEnded()) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) router.handle(event);
+    while (SDL_PollEvent(&event)) {
+      // The window system may have thrown away what the window showed: draw the next frame.
+      if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                            event.window.event == SDL_WINDOWEVENT_RESTORED))
+        Director::getInstance()->invalidatePicture();
+      router.handle(event);
+    }
     if (quitRequested_) break;
 
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -203,11 +213,20 @@ int DesktopApp::runWindowed() {
     const int due = pacer.advance(static_cast<double>(now - last) / ticksPerSecond);
     last = now;
     int ran = 0;
-    for (; ran < due && !quitRequested_; ++ran) stepOneFrame(pacer.interval());
+    bool drawn = false;
+    // Catch-up steps are not drawn: the last due frame shows where they led.
+    for (; ran < due && !quitRequested_; ++ran)
+      drawn = stepOneFrame(pacer.interval(),
+                           ran + 1 < due ? Director::Draw::Never : Director::Draw::IfChanged);
     if (ran > 0) {
-      // The frame is read back before the swap leaves the back buffer undefined.
-      if (quitRequested_) shot = writeScreenshot();
-      window_->swap();
+      if (quitRequested_ && !options_.screenshotPath.empty()) {
+        // The frame is read back before the swap leaves the back buffer undefined, and the
+        // back buffer holds it only if it was drawn.
+        if (!drawn) Director::getInstance()->drawFrame();
+        drawn = true;
+        shot = writeScreenshot();
+      }
+      if (drawn) window_->swap();
     }
     const double wait = pacer.timeUntilNextStep();
     // Sleep in whole milliseconds, leaving the last one to the next poll so a step is not late.

@@ -4,13 +4,16 @@
 //
 // Frames: a fixed-timestep loop; each step advances the director by exactly one frame interval
 // and the display's refresh rate plays no part. Headless runs step as fast as they can, since no
-// one watches, but still by one interval each.
+// one watches, but still by one interval each. Only frames whose picture changed are drawn (and,
+// in the window, swapped); of several steps due at once only the last is drawn, so a slow machine
+// drops draws, never steps.
 #pragma once
 
 #include <memory>
 
 #include "desktop/DesktopOptions.h"
 #include "desktop/InputRouter.h"
+#include "engine/core/Director.h"
 #include "gameplay/LevelReplayDriver.h"
 
 namespace engine {
@@ -37,7 +40,8 @@ class DesktopApp : private GameInput {
   bool setUp();
   int runHeadless();
   int runWindowed();
-  void stepOneFrame(double interval);
+  // Returns true when the frame was drawn.
+  bool stepOneFrame(double interval, engine::Director::Draw draw);
   bool writeScreenshot();
   void shutDown();
 

@@ -21,6 +21,9 @@ using engine::host::CallResult;
 
 namespace {
 
+// The schedule that keeps the leaderboard view over whatever scene runs.
+const char* const kRankingKey = "ranking view";
+
 // The desktop store's products, one per coin pack the game sells.
 struct Product {
   const char* price;
@@ -223,14 +226,28 @@ void DesktopHost::socialCommand(int command) {
 
 void DesktopHost::showRanking(int x, int y, int width, int height, const std::string& key) {
   removeRanking();  // one view at a time: showing again replaces it
-  auto panel = RankingPanel::create(
+  ranking_ = RankingPanel::create(
       engine::Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                    static_cast<float>(height)),
       key, leaderboard_.entries(key), loggedIn_);
-  if (showOverlay(panel)) ranking_ = panel.get();
+  keepRankingOnScreen();
+  engine::Director::getInstance()->getScheduler()->schedule(
+      this, kRankingKey, [this](float) { keepRankingOnScreen(); }, 0.0f,
+      engine::Scheduler::kRepeatForever, 0.0f, false);
+}
+
+void DesktopHost::keepRankingOnScreen() {
+  RankingPanel* panel = ranking_.get();
+  engine::Director* director = engine::Director::getInstance();
+  engine::Scene* scene = director->getRunningScene();
+  if (!panel || !scene || director->isReplacementPending()) return;
+  if (panel->getParent() == scene) return;
+  panel->removeFromParent(false);
+  scene->addChild(panel, overlay::kZOrder);
 }
 
 void DesktopHost::removeRanking() {
+  engine::Director::getInstance()->getScheduler()->unschedule(this, kRankingKey);
   if (RankingPanel* panel = ranking_.get()) panel->removeFromParent();
   ranking_ = nullptr;
 }

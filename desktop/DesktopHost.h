@@ -92,6 +92,9 @@ class DesktopHost {
   void confirmQuit();
   void showRanking(int x, int y, int width, int height, const std::string& key);
   void removeRanking();
+  // Puts the leaderboard view over the running scene once it runs (the game asks for the view
+  // while it builds the scene that shows it, before that scene replaces the one on screen).
+  void keepRankingOnScreen();
   void saveRecord(const std::string& text);
   std::string loadRecord() const;
   void showNotice(const std::string& text);
@@ -108,7 +111,8 @@ class DesktopHost {
   bool loggedIn_ = false;
   unsigned deliveries_ = 0;
   engine::WeakPtr<HostDialog> dialog_;
-  engine::WeakPtr<RankingPanel> ranking_;
+  // Held by the host, as a phone's native view lies over the window whatever scene runs.
+  engine::Ptr<RankingPanel> ranking_;
   engine::WeakPtr<HostNotice> notice_;
 };
 

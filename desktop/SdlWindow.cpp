@@ -48,7 +48,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, engine::Siz
     return nullptr;
   }
   SDL_GL_MakeCurrent(self->window_, static_cast<SDL_GLContext>(self->context_));
-  SDL_GL_SetSwapInterval(0);
+  // Where the display has vsync, a swap waits for it and no frame tears; the frame loop still
+  // sleeps between frames itself, since a virtual display (Xvfb) has none.
+  if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
 
   int stencilBits = 0;
   SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);

@@ -1,5 +1,5 @@
 // SdlWindow: the desktop's window with its OpenGL ES 2.0 context (8-bit stencil for the game's
-// masks) and the GL renderer drawing into it. Vsync is not asked for: the frame loop paces itself.
+// masks) and the GL renderer drawing into it, swapping on the display's vsync where it has one.
 #pragma once
 
 #include <memory>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/storage/KeyValueStore.h"
 #include "record/AndroidRecorder.h"
 #include "record/UserOptionsKeys.h"
@@ -15,10 +16,13 @@
 UserOptions* UserOptions::_instance = nullptr;
 int UserOptions::saveDepth_ = 0;
 std::string UserOptions::pendingCopy_;
+std::string UserOptions::unsentCopy_;
 
 namespace {
 
 engine::KeyValueStore* gStoreForTests = nullptr;
+
+constexpr const char* kStoreRetryKey = "UserOptions::retryStore";
 
 constexpr const char* kNoItemsText = "0,0,0,0,0,0,";
 constexpr int kFirstRunHearts = 30;
@@ -98,17 +102,61 @@ engine::KeyValueStore* UserOptions::store() {
 void UserOptions::make() {
   // The instance is in place before the steps run, so they can reach it like any caller.
   _instance = new UserOptions();
+  readRecord();
+  watchStore();
+}
+
+void UserOptions::readRecord() {
   if (!store()->getBoolForKey(record_keys::kCreated)) reset();
   loadFromSDCard();
   loadOptions();
 }
 
+void UserOptions::watchStore() {
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  if (scheduler->isScheduled(&_instance, kStoreRetryKey)) return;
+  scheduler->schedule(
+      &_instance, kStoreRetryKey, [](float) { retryStore(); }, kStoreRetrySeconds,
+      engine::Scheduler::kRepeatForever, 0, false);
+}
+
+void UserOptions::retryStore() {
+  if (!_instance || saveDepth_ > 0) return;
+  engine::KeyValueStore* s = store();
+  if (s->retry() == engine::KeyValueStore::Retry::Opened) {
+    // The store holds the real record: go on from it. This run's own values were built on a
+    // stand-in record, so neither they nor a copy of them may reach the store or the host.
+    unsentCopy_.clear();
+    readRecord();
+    return;
+  }
+  if (!unsentCopy_.empty() && !s->hasUnsavedChanges() &&
+      s->mode() == engine::KeyValueStore::Mode::ReadWrite) {
+    const std::string copy = std::move(unsentCopy_);
+    unsentCopy_.clear();
+    AndroidRecorder::saveRecord(copy);
+  }
+}
+
+void UserOptions::sendCopyOnceSaved(std::string copy) {
+  engine::KeyValueStore* s = store();
+  if (!s->hasUnsavedChanges() && s->mode() == engine::KeyValueStore::Mode::ReadWrite) {
+    unsentCopy_.clear();
+    AndroidRecorder::saveRecord(copy);
+    return;
+  }
+  unsentCopy_ = std::move(copy);
+  watchStore();
+}
+
 void UserOptions::resetForTests(engine::KeyValueStore* store) {
+  engine::Director::getInstance()->getScheduler()->unschedule(&_instance, kStoreRetryKey);
   delete _instance;
   _instance = nullptr;
   gStoreForTests = store;
   saveDepth_ = 0;
   pendingCopy_.clear();
+  unsentCopy_.clear();
   stage_ = -1;
   continuePresent_ = false;
   continueTime_ = 0;
@@ -131,9 +179,9 @@ void UserOptions::endSave() {
   store()->endTransaction();
   if (--saveDepth_ > 0 || pendingCopy_.empty()) return;
   // The host's copy follows the commit, as after any save.
-  const std::string copy = std::move(pendingCopy_);
+  std::string copy = std::move(pendingCopy_);
   pendingCopy_.clear();
-  AndroidRecorder::saveRecord(copy);
+  sendCopyOnceSaved(std::move(copy));
 }
 
 void UserOptions::loadOptions() {
@@ -231,7 +279,7 @@ void UserOptions::saveOptions() {
   if (saveDepth_ > 0) {
     pendingCopy_ = std::move(copy);  // the transaction's end sends the newest copy once
   } else {
-    AndroidRecorder::saveRecord(copy);
+    sendCopyOnceSaved(std::move(copy));
   }
 }
 

@@ -65,6 +65,15 @@ class UserOptions {
   static void beginSave();
   static void endSave();
 
+  // Run every kStoreRetrySeconds of play (scheduled when the record is made; tests call it
+  // directly): saves what a locked or full store did not take, and once a store that could not
+  // be read at start-up opens, goes on from the record it holds (what this run had set is kept
+  // aside by the store, see KeyValueStore::retry). The host copy is sent only for a save the
+  // store holds, since the copy overrules the store at the next start: a run that could not
+  // read or write the record never sends one.
+  static constexpr float kStoreRetrySeconds = 0.5f;
+  static void retryStore();
+
   // Test hook: forgets the record so the next sharedUserOptions() makes a new one from `store`
   // (null: the process-wide KeyValueStore). The store must outlive its use by the record.
   static void resetForTests(engine::KeyValueStore* store = nullptr);
@@ -161,6 +170,12 @@ class UserOptions {
   UserOptions& operator=(const UserOptions&) = delete;
 
   static void make();
+  // Reset when the store has no record yet, the host copy, the cached fields: a start's steps.
+  static void readRecord();
+  // The host gets `copy` when the store holds the save it copies, else on the retry that
+  // saves it.
+  static void sendCopyOnceSaved(std::string copy);
+  static void watchStore();
   static void applyHostCopy(const std::string& copy, bool firstRun);
   static void forgetLocalization();
   // Hearts and countdown changed in memory; one save covers both.
@@ -181,6 +196,8 @@ class UserOptions {
   // Open SaveTransactions, and the host copy their end sends (empty: no save happened).
   static int saveDepth_;
   static std::string pendingCopy_;
+  // The newest copy of a save the store has not taken yet.
+  static std::string unsentCopy_;
 
   // Level flow between screens.
   static int stage_;

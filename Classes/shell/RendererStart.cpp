@@ -18,6 +18,7 @@ bool startRenderer(int width, int height) {
   }
   // The old context took every shader, buffer and texture with it.
   if (engine::Renderer* renderer = director->getRenderer()) renderer->onContextLost();
+  director->invalidatePicture();
   engine::TextureCache::getInstance()->reloadAllTextures();
   engine::NotificationCenter::getInstance()->postNotification("event_come_to_foreground", nullptr);
   director->setClearColor(engine::Color4F{0, 0, 0, 1});

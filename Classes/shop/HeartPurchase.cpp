@@ -30,8 +30,10 @@ void HeartPurchase::showShortfallDialog(engine::Node* layer, const Dialog& dialo
   const float w = win.width;
   const float h = win.height;
 
-  // A popup: nothing beneath it reacts and the back key is swallowed until a button leaves.
+  // A popup: nothing beneath it reacts, and the back key does what the screen asked for (or is
+  // swallowed) until a button leaves.
   engine::Ptr<engine::Popup> shade = engine::Popup::create(kShade);
+  if (dialog.backKey) shade->setOnBack(dialog.backKey);
   engine::Menu* menu = shade->getMenu();
   menu->setPosition(w / 2, h / 2);
   menu->setTag(kMenuTag);

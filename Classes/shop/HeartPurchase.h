@@ -30,6 +30,8 @@ class HeartPurchase {
     bool heartCounterWithButton = true;
     engine::MenuCallback buy;
     engine::MenuCallback back;
+    // The back key while the dialog is up; none swallows it.
+    std::function<void()> backKey;
   };
 
   // True when a heart is left; otherwise opens the dialog on `layer` and gives false.

@@ -44,8 +44,11 @@ bool LoginFacebookScene::init() {
   return true;
 }
 
+LoginFacebookScene::~LoginFacebookScene() { removeRankView(); }
+
 // The host's view is placed in window pixels, stretched from the design rectangle.
 void LoginFacebookScene::addRankView() {
+  rankViewOwner_ = this;
   FBDelegate::createRankingLayer(
       static_cast<int>(GetPointbyAndroidX(15)), static_cast<int>(GetPointbyAndroidY(60)),
       static_cast<int>(GetPointbyAndroidX(300)), static_cast<int>(GetPointbyAndroidY(200)),
@@ -62,7 +65,7 @@ void LoginFacebookScene::onEnter() {
 void LoginFacebookScene::onExit() {
   setKeypadEnabled(false);
   engine::NotificationCenter::getInstance()->removeObserver(this, kLoginNotification);
-  FBDelegate::removeRankingLayer();
+  removeRankView();
   unschedule(kTickKey);
   engine::Layer::onExit();
 }
@@ -70,8 +73,14 @@ void LoginFacebookScene::onExit() {
 // A new log-in changes whose friends the board shows: the view is made again.
 void LoginFacebookScene::loginCallback(engine::Ref* message) {
   (void)message;
-  FBDelegate::removeRankingLayer();
+  removeRankView();
   addRankView();
+}
+
+void LoginFacebookScene::removeRankView() {
+  if (rankViewOwner_ != this) return;
+  rankViewOwner_ = nullptr;
+  FBDelegate::removeRankingLayer();
 }
 
 void LoginFacebookScene::keyBackClicked() { goBack(nullptr); }

@@ -1,7 +1,9 @@
 // LoginFacebookScene: the Facebook shop, the way into challenge mode. It shows the Facebook
 // leaderboard (a native view the host lays over the window) and leads on to the shop before a
 // level. The view exists from the building of the scene to its leaving, and is made anew when a
-// log-in answer arrives while the scene is on screen.
+// log-in answer arrives while the scene is on screen. Every view shown is removed again: a scene
+// built and replaced before it ever entered removes its view when it is destroyed, unless a newer
+// Facebook shop has shown its own since (the host keeps one view).
 #pragma once
 
 #include "engine/scene/Layer.h"
@@ -16,6 +18,8 @@ class LoginFacebookScene : public engine::Layer {
   static constexpr const char* kLoginNotification = "onLoginCallback";
 
   static engine::Ptr<engine::Scene> scene();
+  LoginFacebookScene() = default;
+  ~LoginFacebookScene() override;
   bool init();
 
   void onEnter() override;
@@ -30,5 +34,10 @@ class LoginFacebookScene : public engine::Layer {
   void goNext(engine::Ref* sender);
 
  private:
+  // Removes the host's view when this scene showed the one on screen.
+  void removeRankView();
+
   engine::Node* letter_ = nullptr;  // the badge on the Facebook button, a child of it
+  // The scene whose leaderboard view the host shows, if any.
+  static inline LoginFacebookScene* rankViewOwner_ = nullptr;
 };

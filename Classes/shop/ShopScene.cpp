@@ -48,7 +48,11 @@ void ShopScene::onExit() {
   engine::Layer::onExit();
 }
 
-void ShopScene::keyBackClicked() { goBack(nullptr); }
+void ShopScene::keyBackClicked() {
+  // The heart for the run is spent while the opening picture shows: the level must follow.
+  if (getChildByTag(kOpeningTag)) return;
+  goBack(nullptr);
+}
 
 void ShopScene::tick(float dt) {
   (void)dt;
@@ -89,8 +93,10 @@ void ShopScene::goNext(engine::Ref* sender) {
 void ShopScene::start() { PageUtils::jumpPage(PAGE_GAME, UserOptions::getStage()); }
 
 bool ShopScene::hasEnoughGameCoin() {
+  // The back key over the dialog is the shop's own back, which leaves the dialog with the shop.
   return HeartPurchase::hasEnoughGameCoin(this, {true, [this](engine::Ref* s) { buyHeart(s); },
-                                                 [this](engine::Ref* s) { backClick(s); }});
+                                                 [this](engine::Ref* s) { backClick(s); },
+                                                 [this] { goBack(nullptr); }});
 }
 
 void ShopScene::buyHeart(engine::Ref* sender) {

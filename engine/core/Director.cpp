@@ -48,12 +48,14 @@ void Director::replaceScene(Ptr<Scene> scene) {
   // A later request in the same frame wins; the earlier one never enters.
   next_ = scene;
   hasNext_ = true;
+  touchDispatcher_.setRefusing(true);
 }
 
 void Director::applyPendingScene() {
   if (!hasNext_) return;
   Ptr<Scene> next = std::move(next_);
   hasNext_ = false;
+  touchDispatcher_.setRefusing(false);
   if (next == running_) return;
   Ptr<Scene> old = std::move(running_);
   if (old) {
@@ -84,6 +86,7 @@ void Director::end() {
 void Director::dropScenes() {
   next_.reset();
   hasNext_ = false;
+  touchDispatcher_.setRefusing(false);
   Ptr<Scene> old = std::move(running_);
   if (old) {
     if (old->isRunning()) old->onExit();
@@ -91,8 +94,8 @@ void Director::dropScenes() {
   }
 }
 
-void Director::stepFrame(float dt) {
-  if (ended_ || stepping_) return;
+bool Director::stepFrame(float dt, Draw draw) {
+  if (ended_ || stepping_) return false;
   stepping_ = true;
   const float scaled = paused_ ? 0.0f : dt * timeScale_;
   if (!paused_) {
@@ -101,7 +104,8 @@ void Director::stepFrame(float dt) {
   }
   applyPendingScene();
 
-  render();
+  visitScene();
+  const bool drawn = drawVisited(draw);
   ++totalFrames_;
   stepping_ = false;
 
@@ -109,13 +113,15 @@ void Director::stepFrame(float dt) {
     endRequested_ = false;
     dropScenes();
   }
+  return drawn;
 }
 
 int Director::advanceBy(double elapsedSeconds) {
   pacer_.setInterval(animationInterval_);
   const int due = pacer_.advance(elapsedSeconds);
   int ran = 0;
-  for (; ran < due && !ended_; ++ran) stepFrame(static_cast<float>(animationInterval_));
+  for (; ran < due && !ended_; ++ran)
+    stepFrame(static_cast<float>(animationInterval_), ran + 1 < due ? Draw::Never : Draw::Always);
   return ran;
 }
 
@@ -134,17 +140,42 @@ void Director::mainLoop() {
 }
 
 void Director::drawFrame() {
-  if (!ended_ && !stepping_) render();
+  if (ended_ || stepping_) return;
+  visitScene();
+  drawVisited(Draw::Always);
 }
 
-void Director::render() {
+void Director::visitScene() {
   renderQueue_.clear();
   if (running_) running_->visit(renderQueue_, AffineTransform::identity(), 255);
-  renderer_->render(renderQueue_, winSize_, clearColor_);
+}
+
+bool Director::drawVisited(Draw draw) {
+  switch (draw) {
+    case Draw::Never:
+      return false;  // the screen keeps the picture it has, and drawn_ still describes it
+    case Draw::IfChanged:
+      if (drawn_.sameAs(renderQueue_, winSize_, clearColor_)) return false;
+      renderer_->render(renderQueue_, winSize_, clearColor_);
+      drawn_.remember(renderQueue_, winSize_, clearColor_);
+      return true;
+    case Draw::Always:
+      renderer_->render(renderQueue_, winSize_, clearColor_);
+      // Remembering costs a copy a frame that tests and tools do not need; forgetting keeps a
+      // later IfChanged frame from trusting an older picture.
+      drawn_.forget();
+      return true;
+  }
+  return false;
+}
+
+bool Director::isRedrawNeeded() const {
+  return !drawn_.sameAs(renderQueue_, winSize_, clearColor_);
 }
 
 void Director::setRenderer(std::shared_ptr<Renderer> renderer) {
   renderer_ = renderer ? std::move(renderer) : defaultRenderer_;
+  drawn_.forget();
 }
 
 Vec2 Director::convertToEngine(const Vec2& viewPoint) const {
@@ -175,7 +206,8 @@ void Director::collectKeypadLayers(Node* node) {
 }
 
 void Director::handleBackKey() {
-  if (!running_ || ended_ || !keypadLayers_.empty()) return;  // not re-entered from a handler
+  // Not re-entered from a handler, and not for a scene that is being left.
+  if (!running_ || ended_ || hasNext_ || !keypadLayers_.empty()) return;
   collectKeypadLayers(running_.get());
   // An open popup is modal: the topmost one showing takes the key and nothing beneath sees it.
   for (auto it = keypadLayers_.rbegin(); it != keypadLayers_.rend(); ++it) {
@@ -188,7 +220,7 @@ void Director::handleBackKey() {
   // The layers are held for the walk: a handler may remove itself or others, or replace the
   // scene; a layer that has left the scene or turned the key off by its turn is skipped.
   for (const Ptr<Layer>& layer : keypadLayers_)
-    if (layer->isRunning() && layer->isKeypadEnabled() && layer->getScene() == running_.get())
+    if (!hasNext_ && layer->isRunning() && layer->isKeypadEnabled() && layer->getScene() == running_.get())
       layer->keyBackClicked();
   std::vector<Ptr<Layer>> held;
   held.swap(keypadLayers_);
@@ -215,6 +247,7 @@ void Director::reset() {
   totalFrames_ = 0;
   renderer_ = defaultRenderer_;
   renderQueue_.clear();
+  drawn_.forget();
   clearColor_ = Color4F{0, 0, 0, 1};
   clockStarted_ = false;
   pacer_.reset();

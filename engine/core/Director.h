@@ -7,8 +7,11 @@
 //   3. the scheduler runs per-frame updates and interval callbacks, in the order scheduled
 //   4. a pending scene replacement takes effect: the old scene exits, is cleaned up and released
 //      (destroyed unless somebody else holds it); then the new scene enters
-//   5. the running scene is visited into the render queue and the renderer draws it
+//   5. the running scene is visited into the render queue and the renderer draws it (a host may
+//      skip the draw of a frame whose picture did not change, or of a catch-up step)
 // A paused director advances no actions or schedules but still replaces scenes and draws.
+// Once the running scene has asked to be replaced it takes no further touch or back key: a
+// second tap handled before the replacement takes effect must not act on a screen being left.
 // Host input arrives in view coordinates (origin top-left) and is turned into engine coordinates
 // (origin bottom-left, y up) before dispatch. The frame clock (mainLoop) is the only place that
 // reads the wall clock, and it steps whole frames through the FramePacer; tests call stepFrame
@@ -26,6 +29,7 @@
 #include "engine/core/FramePacer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/render/DrawnPicture.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 
@@ -49,8 +53,10 @@ class Director {
 
   // The first scene enters at once; with a scene already running this is a replaceScene.
   void runWithScene(Ptr<Scene> scene);
-  // Takes effect at the end of the current (or next) frame step.
+  // Takes effect at the end of the current (or next) frame step; until then the running scene
+  // gets no touch and no back key.
   void replaceScene(Ptr<Scene> scene);
+  bool isReplacementPending() const { return hasNext_; }
   Scene* getRunningScene() const { return running_.get(); }
 
   void pause();
@@ -68,10 +74,25 @@ class Director {
   void end();
   bool isEnded() const { return ended_; }
 
-  void stepFrame(float dt);
+  // How a stepped frame reaches the screen. Every frame is visited the same way whichever is
+  // chosen, so nothing the game sees depends on it; only the renderer's work is spared.
+  enum class Draw {
+    Always,     // tests, tools, and a host whose buffer is not kept between swaps (a phone)
+    IfChanged,  // only when the picture differs from the last one drawn (an idle menu is not)
+    Never,      // a catch-up step of a slow machine: the frame after it is drawn instead
+  };
+  // Returns true when the frame was drawn: a windowed host swaps then, and only then.
+  bool stepFrame(float dt, Draw draw);
+  bool stepFrame(float dt) { return stepFrame(dt, Draw::Always); }
+  // Whether the last visited frame's picture differs from the last one drawn; a host that
+  // renders only when something changed asks this after stepping.
+  bool isRedrawNeeded() const;
+  // The next frame counts as changed: the surface lost what it showed (re-created, exposed).
+  void invalidatePicture() { drawn_.forget(); }
   // Host time has passed: runs the whole frames of the frame interval now due (at most
   // FramePacer::kMaxCatchUpSteps after a stall) and returns how many ran. Frames always step by
-  // the frame interval, so frame-counted scores are the same at any display rate.
+  // the frame interval, so frame-counted scores are the same at any display rate; only the last
+  // of them is drawn, so a slow machine drops draws, never steps.
   int advanceBy(double elapsedSeconds);
   // The render entry's frame loop: advanceBy(the wall-clock time since the previous call; the
   // first call runs one frame). When no frame is due yet (a display faster than the frame rate)
@@ -109,7 +130,8 @@ class Director {
   Director();
   void dropScenes();
   void applyPendingScene();
-  void render();
+  void visitScene();
+  bool drawVisited(Draw draw);
   void collectKeypadLayers(Node* node);
 
   Size winSize_{480, 320};
@@ -131,6 +153,7 @@ class Director {
   std::shared_ptr<Renderer> defaultRenderer_;
   std::shared_ptr<Renderer> renderer_;
   RenderQueue renderQueue_;
+  DrawnPicture drawn_;  // what the screen shows, when a host draws only changed frames
   Color4F clearColor_{0, 0, 0, 1};
   std::vector<Ptr<Layer>> keypadLayers_;
 

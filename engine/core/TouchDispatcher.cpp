@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/KeepAlive.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {
@@ -13,6 +14,12 @@ Ref* countedObject(TouchDelegate* delegate) { return dynamic_cast<Ref*>(delegate
 
 // Fingers in flight at once that dispatch serves without allocating; more still work.
 constexpr size_t kTouchesKept = 4;
+
+// A handler that is a node of the running scene, for asking by what is drawn on top.
+const Node* nodeOnScreen(TouchDelegate* delegate) {
+  const auto* node = dynamic_cast<const Node*>(delegate);
+  return node && node->isRunning() ? node : nullptr;
+}
 
 bool hasClaimed(const std::vector<int>& claimed, int id) {
   return std::find(claimed.begin(), claimed.end(), id) != claimed.end();
@@ -144,16 +151,45 @@ void TouchDispatcher::forgetTouches() {
   for (Handler& h : pending_) h.claimed.clear();
 }
 
+void TouchDispatcher::orderForAsking() {
+  // handlers_ is sorted by priority and arrival; a guarded insertion sort puts what is drawn on
+  // top first within each priority. A handful of handlers, and no allocation once grown.
+  askOrder_.clear();
+  for (size_t i = 0; i < handlers_.size(); ++i) askOrder_.push_back(i);
+  auto asksFirst = [this](size_t a, size_t b) {
+    const Handler& ha = handlers_[a];
+    const Handler& hb = handlers_[b];
+    if (ha.priority != hb.priority) return ha.priority < hb.priority;
+    const Node* na = nodeOnScreen(ha.delegate);
+    const Node* nb = nodeOnScreen(hb.delegate);
+    if (na && nb) {
+      if (Node::isDrawnBefore(nb, na)) return true;
+      if (Node::isDrawnBefore(na, nb)) return false;
+    } else if (na || nb) {
+      return na != nullptr;
+    }
+    return ha.order < hb.order;
+  };
+  for (size_t i = 1; i < askOrder_.size(); ++i) {
+    for (size_t j = i; j > 0 && asksFirst(askOrder_[j], askOrder_[j - 1]); --j)
+      std::swap(askOrder_[j], askOrder_[j - 1]);
+  }
+}
+
 void TouchDispatcher::touchBegan(int id, const Vec2& location) {
+  if (refusing_) return;  // never recorded: its end, whenever it comes, reaches nobody
   // A begin for an id still in flight means its end was lost: its claimers hear a cancel first,
   // so a pressed button lets go.
   if (Touch* stale = findTouch(id)) forward(id, stale->getLocation(), Phase::Cancelled);
   touches_.push_back(takeTouch(id, location));
   Touch* touch = touches_.back().get();
 
+  orderForAsking();
   ++dispatching_;
   // handlers_ does not change size during a dispatch (additions wait in pending_).
-  for (size_t i = 0; i < handlers_.size(); ++i) {
+  // By index: a handler that starts a touch of its own re-orders the same indices.
+  for (size_t k = 0; k < askOrder_.size(); ++k) {
+    const size_t i = askOrder_[k];
     if (handlers_[i].removed) continue;
     TouchDelegate* delegate = handlers_[i].delegate;
     bool claimed;
@@ -212,10 +248,11 @@ void TouchDispatcher::forward(int id, const Vec2& location, Phase phase) {
 }
 
 void TouchDispatcher::touchMoved(int id, const Vec2& location) {
-  forward(id, location, Phase::Moved);
+  if (!refusing_) forward(id, location, Phase::Moved);
 }
 void TouchDispatcher::touchEnded(int id, const Vec2& location) {
-  forward(id, location, Phase::Ended);
+  // A pressed button lets go without firing.
+  forward(id, location, refusing_ ? Phase::Cancelled : Phase::Ended);
 }
 void TouchDispatcher::touchCancelled(int id, const Vec2& location) {
   forward(id, location, Phase::Cancelled);

@@ -1,13 +1,19 @@
 // TouchDispatcher: targeted touch delivery.
 //
-// Handlers are asked in priority order (lower first; equal priorities in the order they were
-// added). A handler that returns true from onTouchBegan claims the touch and then gets its moves
+// Handlers are asked in priority order (lower first). At equal priority what the player sees on
+// top is asked first: of two handlers that are nodes of the running scene, the one drawn later
+// (the scene graph's visit order, by z-order and arrival); other handlers follow in the order they
+// were added. A handler that returns true from onTouchBegan claims the touch and then gets its moves
 // and its end or cancel. When a claiming handler swallows, later handlers never see the touch.
 // Several touches (by id) can be in flight at once; a touch keeps one Touch object from its begin
 // to its end. Adding or removing handlers while a touch is being dispatched is safe: a removed
 // handler gets no more calls, an added one takes part from the next touch event. Locations are in
 // engine coordinates (origin bottom-left). Touch objects and the claim lists are reused, so
 // dispatching a touch allocates nothing once the first few fingers have been seen.
+//
+// While refusing (the director sets it when the running scene has asked to be replaced), a new
+// touch reaches nobody, moves are dropped and an end reaches its claimers as a cancel: a screen
+// that is on its way out never acts on a second tap handled in the same frame.
 #pragma once
 
 #include <memory>
@@ -43,6 +49,9 @@ class TouchDispatcher {
   // Forgets every touch in flight (handlers get no end for them).
   void forgetTouches();
 
+  void setRefusing(bool refusing) { refusing_ = refusing; }
+  bool isRefusing() const { return refusing_; }
+
  private:
   struct Handler {
     TouchDelegate* delegate = nullptr;
@@ -61,7 +70,11 @@ class TouchDispatcher {
   void finishDispatch();
   void sortHandlers();
 
+  // Fills askOrder_ with the indices of handlers_ in the order a new touch asks them.
+  void orderForAsking();
+
   std::vector<Handler> handlers_;
+  std::vector<size_t> askOrder_;
   std::vector<Handler> pending_;  // added during a dispatch
   // Reuses a finished Touch (or makes one) for a new touch.
   std::unique_ptr<Touch> takeTouch(int id, const Vec2& location);
@@ -72,6 +85,7 @@ class TouchDispatcher {
   int dispatching_ = 0;
   bool needsSort_ = false;
   bool hasRemoved_ = false;
+  bool refusing_ = false;
 };
 
 }  // namespace engine

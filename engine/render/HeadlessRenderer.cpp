@@ -90,6 +90,10 @@ void HeadlessRenderer::render(const RenderQueue& queue, const Size& viewSize,
                               const Color4F& clear) {
   if (!egl_.makeCurrent() || !ensureFramebuffer()) return;
   gl_.render(queue, viewSize, clear);
+  // Nothing swaps an offscreen framebuffer, so nothing else would hand the frame to the driver:
+  // without a flush it queues every frame's commands and buffers, and a long run grows by the
+  // better part of a megabyte a frame.
+  glFlush();
 }
 
 void HeadlessRenderer::onContextLost() {

@@ -21,6 +21,11 @@ void packRgba4444(const std::vector<uint8_t>& rgba, std::vector<uint8_t>& out) {
   }
 }
 
+uint64_t nextContentId() {
+  static uint64_t last = 0;  // the engine's one thread makes every texture
+  return ++last;
+}
+
 }  // namespace
 
 Ptr<Texture> Texture::createWithImage(const Image& image, PixelFormat format,
@@ -42,6 +47,7 @@ void Texture::setImage(const Image& image, PixelFormat format) {
     data_ = image.getData();
   }
   ++version_;
+  contentId_ = nextContentId();
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ class Texture : public Ref {
   const std::string& getPath() const { return path_; }
   const std::vector<uint8_t>& getData() const { return data_; }
   uint32_t version() const { return version_; }
+  // Unique in the process for these pixels: a new texture or new pixels get a new id, so a drawn
+  // picture can tell a texture's content from another's, even one born at the same address.
+  uint64_t contentId() const { return contentId_; }
 
   // Replaces the pixels (a reload); the renderer uploads them again.
   void setImage(const Image& image, PixelFormat format);
@@ -48,6 +51,7 @@ class Texture : public Ref {
   std::string path_;
   std::vector<uint8_t> data_;
   uint32_t version_ = 1;
+  uint64_t contentId_ = 0;
 };
 
 }  // namespace engine

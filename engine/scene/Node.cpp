@@ -201,6 +201,38 @@ void Node::sortAllChildren() {
   childrenDirty_ = false;
 }
 
+namespace {
+
+int depthOf(const Node* node) {
+  int depth = 0;
+  for (; node->getParent(); node = node->getParent()) ++depth;
+  return depth;
+}
+
+}  // namespace
+
+bool Node::isDrawnBefore(const Node* a, const Node* b) {
+  if (!a || !b || a == b) return false;
+  int depthA = depthOf(a), depthB = depthOf(b);
+  const Node* x = a;
+  const Node* y = b;
+  // A node draws itself after its children below z 0 and before the others.
+  for (; depthA > depthB; --depthA) {
+    if (x->parent_ == y) return x->zOrder_ < 0;
+    x = x->parent_;
+  }
+  for (; depthB > depthA; --depthB) {
+    if (y->parent_ == x) return y->zOrder_ >= 0;
+    y = y->parent_;
+  }
+  while (x->parent_ != y->parent_) {
+    x = x->parent_;
+    y = y->parent_;
+  }
+  if (!x->parent_) return false;  // two trees
+  return x->zOrder_ != y->zOrder_ ? x->zOrder_ < y->zOrder_ : x->arrival_ < y->arrival_;
+}
+
 // --- lifecycle ---------------------------------------------------------------------------
 
 void Node::onEnter() {

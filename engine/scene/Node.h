@@ -101,6 +101,9 @@ class Node : public Ref {
   void reorderChild(Node* child, int zOrder);
   // The children in draw order (z, then arrival); sorted lazily before a visit.
   void sortAllChildren();
+  // Whether visit() draws `a` before `b` (so `b` is on top of it); false for the same node or
+  // for nodes of different trees.
+  static bool isDrawnBefore(const Node* a, const Node* b);
 
   // --- lifecycle -------------------------------------------------------------------------
   // Called on the whole subtree when it joins / leaves the running scene.

@@ -21,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "zunbaro.db";
+// How many key names a warning about unsaved changes lists.
+constexpr size_t kKeysNamed = 6;
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -78,10 +80,10 @@ std::string textOf(const StoredValue& value) {
   return std::get<std::string>(value);
 }
 
-// "<path>.corrupt-<n>" with the first n that is not taken.
-std::string asidePath(const std::string& path) {
+// "<path><suffix><n>" with the first n that is not taken.
+std::string asidePath(const std::string& path, const char* suffix = ".corrupt-") {
   for (int n = 1;; ++n) {
-    std::string candidate = path + ".corrupt-" + std::to_string(n);
+    std::string candidate = path + suffix + std::to_string(n);
     std::error_code ec;
     if (!fs::exists(candidate, ec) && !fs::exists(candidate + "-wal", ec)) return candidate;
   }
@@ -113,6 +115,102 @@ struct KeyValueStore::Impl {
   // The trouble the last save ran into, so each kind is reported once, not once per save.
   StoreFile::Problem trouble = StoreFile::Problem::None;
   bool readTroubleReported = false;
+  std::string keptAside;  // where unsaved changes went, if anywhere
+
+  // Writes `pending` into a store of its own beside the file; its path, or empty with `why`.
+  std::string keepAside(std::string& why) {
+    const std::string aside = asidePath(path, ".unsaved-");
+    StoreFile::Problem problem = StoreFile::Problem::None;
+    auto sideFile = StoreFile::open(aside, problem, why, StoreFile::kShutDownBusyMs);
+    if (!sideFile) return {};
+    if (sideFile->write(pending, why, StoreFile::kShutDownBusyMs) != StoreFile::Problem::None) {
+      sideFile.reset();
+      std::error_code ec;
+      fs::remove(aside, ec);  // an empty store of our own making, never the record
+      return {};
+    }
+    return aside;
+  }
+
+  // Some key names of `pending`, for a warning.
+  std::string pendingKeys() const {
+    std::string names;
+    size_t n = 0;
+    for (const auto& entry : pending) {
+      if (n++ == kKeysNamed) {
+        names += ", ...";
+        break;
+      }
+      names += (names.empty() ? "" : ", ") + entry.first;
+    }
+    return names;
+  }
+
+  Retry retry() {
+    if (transactionDepth > 0) return Retry::Nothing;
+    if (mode == Mode::ReadWrite) {
+      if (pending.empty()) return Retry::Nothing;
+      save(StoreFile::kFrameBusyMs);
+      return pending.empty() ? Retry::Saved : Retry::Nothing;
+    }
+    StoreFile::Problem problem = StoreFile::Problem::None;
+    std::string why;
+    auto opened = StoreFile::open(path, problem, why, StoreFile::kFrameBusyMs);
+    if (!opened) return Retry::Nothing;
+    const bool wasRead = mode == Mode::ReadOnly;
+    file = std::move(opened);
+    snapshot.clear();
+    mode = Mode::ReadWrite;
+    trouble = StoreFile::Problem::None;
+    if (wasRead) {
+      // This run read the file, so its changes belong on it.
+      logWarning("KeyValueStore", "%s can be written again; this run's changes are saved",
+                 path.c_str());
+      save(StoreFile::kFrameBusyMs);
+      return pending.empty() ? Retry::Saved : Retry::Nothing;
+    }
+    // This run's values did not come from the file: writing them would put a made-up record
+    // over the real one. They are kept aside and the file is read from now on.
+    if (pending.empty()) {
+      logWarning("KeyValueStore", "%s can be read now; the record goes on from it", path.c_str());
+    } else {
+      std::string asideWhy;
+      keptAside = keepAside(asideWhy);
+      if (!keptAside.empty()) {
+        logWarning("KeyValueStore",
+                   "%s can be read now; the record goes on from it, and the %zu values this "
+                   "run had set are kept aside in %s",
+                   path.c_str(), pending.size(), keptAside.c_str());
+      } else {
+        logWarning("KeyValueStore",
+                   "%s can be read now; the record goes on from it, and the %zu values this "
+                   "run had set could not be kept aside (%s): %s",
+                   path.c_str(), pending.size(), asideWhy.c_str(), pendingKeys().c_str());
+      }
+      pending.clear();
+    }
+    return Retry::Opened;
+  }
+
+  // The end of the store's life: one last save that may wait for a lock, and whatever is still
+  // unsaved is kept aside, or at least named.
+  void close() {
+    transactionDepth = 0;
+    save(StoreFile::kShutDownBusyMs);
+    if (pending.empty()) return;
+    std::string why;
+    keptAside = keepAside(why);
+    const char* reason = mode == Mode::MemoryOnly ? "the store could not be read this run"
+                         : mode == Mode::ReadOnly ? "the store cannot be written"
+                                                  : "the last save did not go through";
+    if (!keptAside.empty()) {
+      logWarning("KeyValueStore", "%s: %zu changes were not saved (%s); they are kept aside in %s",
+                 path.c_str(), pending.size(), reason, keptAside.c_str());
+    } else {
+      logWarning("KeyValueStore", "%s: %zu changes were not saved (%s) and are lost: %s",
+                 path.c_str(), pending.size(), reason, pendingKeys().c_str());
+    }
+  }
 
   void open() {
     std::error_code ec;
@@ -137,8 +235,17 @@ struct KeyValueStore::Impl {
       std::string retryWhy;
       file = StoreFile::open(path, problem, retryWhy);
       if (file) {
-        logWarning("KeyValueStore", "%s: %s; moved aside to %s, starting a fresh store",
-                   path.c_str(), why.c_str(), aside.c_str());
+        // What still reads (statistics, trophies, levels) goes on in the fresh store.
+        const StoredValues recovered = StoreFile::salvage(aside);
+        std::string writeWhy;
+        if (!recovered.empty() &&
+            file->write(recovered, writeWhy, StoreFile::kShutDownBusyMs) != StoreFile::Problem::None) {
+          pending = recovered;  // saved by a later retry
+        }
+        logWarning("KeyValueStore",
+                   "%s: %s; moved aside to %s, and the %zu values still readable in it start "
+                   "a fresh store",
+                   path.c_str(), why.c_str(), aside.c_str(), recovered.size());
         return;
       }
       logWarning("KeyValueStore",
@@ -185,10 +292,10 @@ struct KeyValueStore::Impl {
     return value;
   }
 
-  void save() {
+  void save(int busyMs = StoreFile::kFrameBusyMs) {
     if (pending.empty() || !file || transactionDepth > 0) return;
     std::string why;
-    const StoreFile::Problem problem = file->write(pending, why);
+    const StoreFile::Problem problem = file->write(pending, why, busyMs);
     if (problem == StoreFile::Problem::None) {
       pending.clear();
       if (trouble != StoreFile::Problem::None) {
@@ -207,7 +314,7 @@ struct KeyValueStore::Impl {
                                   "error)";
       logWarning("KeyValueStore",
                  "%s: %s (%s); the last whole save is kept and the changes "
-                 "wait in memory for the next save",
+                 "wait in memory to be saved on a later frame",
                  path.c_str(), meaning, why.c_str());
     }
     trouble = problem;
@@ -219,10 +326,7 @@ KeyValueStore::KeyValueStore(const std::string& path) : impl_(std::make_unique<I
   impl_->open();
 }
 
-KeyValueStore::~KeyValueStore() {
-  impl_->transactionDepth = 0;
-  impl_->save();
-}
+KeyValueStore::~KeyValueStore() { impl_->close(); }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
   const auto value = impl_->lookup(key);
@@ -265,6 +369,12 @@ void KeyValueStore::endTransaction() {
   }
   if (--impl_->transactionDepth == 0) impl_->save();
 }
+
+KeyValueStore::Retry KeyValueStore::retry() { return impl_->retry(); }
+
+const std::string& KeyValueStore::keptAside() const { return impl_->keptAside; }
+
+long KeyValueStore::busyCalls() const { return impl_->file ? impl_->file->busyCalls() : 0; }
 
 KeyValueStore::Mode KeyValueStore::mode() const { return impl_->mode; }
 

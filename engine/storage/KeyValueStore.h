@@ -14,6 +14,13 @@
 // not written (read-only file or directory, full disk) is read, and this run's changes stay in
 // memory with one warning.
 //
+// A save during play never waits more than a few milliseconds for a lock: what it could not
+// write stays in memory and retry(), called on a later frame, writes it. retry() also opens a
+// store that could not be read at start-up once it can be (a lock ends): from then on the file
+// is read again, and what this run had set before is kept aside, never written over the file.
+// At shut-down the last save waits up to a second; whatever still cannot be written is kept
+// aside ("<file>.unsaved-N", a store of its own) when possible, and the warning names it.
+//
 // Transactions: flushes between beginTransaction() and the matching endTransaction() write
 // nothing; the outermost end writes them all as one commit. They nest.
 #pragma once
@@ -54,6 +61,21 @@ class KeyValueStore {
   // Writes everything set since the last successful flush as one commit (deferred while a
   // transaction is open).
   void flush();
+
+  // What retry() did.
+  enum class Retry {
+    Nothing,  // nothing to do, or it still does not work
+    Saved,    // the changes that waited in memory are in the file now
+    Opened,   // a store that could not be read opened: reads come from the file from now on
+  };
+  // Tries again, without waiting more than a few milliseconds, what did not work: a save that
+  // could not be written, a read-only store, a store that could not be read at all. After
+  // Opened, the values this run had set are no longer read; they are kept aside (keptAside()).
+  Retry retry();
+  // Where changes that could not be written were kept aside (empty: nowhere).
+  const std::string& keptAside() const;
+  // Busy-handler calls of the open file so far, each a millisecond spent waiting for a lock.
+  long busyCalls() const;
 
   void beginTransaction();
   void endTransaction();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -78,6 +79,24 @@ std::string uriPath(const std::string& path) {
   return out;
 }
 
+// An integrity report (several problems, each on its lines) as one short clause: its first
+// problem and how many more there are.
+std::string oneLineVerdict(const std::string& report) {
+  std::vector<std::string> problems;
+  size_t from = 0;
+  while (from <= report.size()) {
+    size_t end = report.find('\n', from);
+    if (end == std::string::npos) end = report.size();
+    std::string line = report.substr(from, end - from);
+    if (!line.empty() && line.rfind("*** in database", 0) != 0) problems.push_back(line);
+    from = end + 1;
+  }
+  if (problems.empty()) return report;
+  std::string out = problems.front();
+  if (problems.size() > 1) out += "; " + std::to_string(problems.size() - 1) + " more problems";
+  return out;
+}
+
 // Resets a statement when the read or write using it is over, so no read stays open.
 struct StatementUse {
   sqlite3_stmt* s;
@@ -96,10 +115,20 @@ StoreFile::~StoreFile() {
   if (db_) sqlite3_close_v2(db_);
 }
 
+// SQLite calls this while a lock is held elsewhere: wait a millisecond and try again, until
+// this operation's budget is spent.
+int StoreFile::onBusy(void* self, int calls) {
+  auto* file = static_cast<StoreFile*>(self);
+  if (calls >= file->busyBudget_) return 0;
+  ++file->busyCalls_;
+  sqlite3_sleep(1);
+  return 1;
+}
+
 std::string StoreFile::lastError() const { return db_ ? sqlite3_errmsg(db_) : "out of memory"; }
 
 std::unique_ptr<StoreFile> StoreFile::open(const std::string& path, Problem& problem,
-                                           std::string& why) {
+                                           std::string& why, int busyMs) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     problem = Problem::NotAStore;
@@ -117,7 +146,8 @@ std::unique_ptr<StoreFile> StoreFile::open(const std::string& path, Problem& pro
   const int rc = sqlite3_open_v2(path.c_str(), &file->db_, flags, nullptr);
   if (file->db_) {
     sqlite3_extended_result_codes(file->db_, 1);
-    sqlite3_busy_timeout(file->db_, kBusyTimeoutMs);
+    file->busyBudget_ = busyMs;
+    sqlite3_busy_handler(file->db_, &StoreFile::onBusy, file.get());
   }
   if (rc != SQLITE_OK) return fail(rc, "cannot open");
 
@@ -130,11 +160,16 @@ std::unique_ptr<StoreFile> StoreFile::open(const std::string& path, Problem& pro
     if (step == SQLITE_OK) step = sqlite3_step(check);
     if (step == SQLITE_ROW) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-      const std::string verdict = text ? text : "";
+      std::string verdict = text ? text : "";
+      // Every further row is one more problem.
+      while (sqlite3_step(check) == SQLITE_ROW) {
+        const auto* more = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        verdict += std::string("\n") + (more ? more : "");
+      }
       sqlite3_finalize(check);
       if (verdict != "ok") {
         problem = Problem::NotAStore;
-        why = "integrity check failed (" + verdict + ")";
+        why = "integrity check failed (" + oneLineVerdict(verdict) + ")";
         return nullptr;
       }
     } else {
@@ -172,6 +207,7 @@ std::unique_ptr<StoreFile> StoreFile::open(const std::string& path, Problem& pro
     return nullptr;
   }
   problem = Problem::None;
+  file->busyBudget_ = kReadBusyMs;
   return file;
 }
 
@@ -182,7 +218,7 @@ bool StoreFile::readAll(const std::string& path, StoredValues& out, std::string&
     sqlite3* db = nullptr;
     const std::string uri = uriPath(path) + query;
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (db) sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (db) sqlite3_busy_timeout(db, kOpenBusyMs);
     sqlite3_stmt* all = nullptr;
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kSelectAll, -1, &all, nullptr);
     StoredValues values;
@@ -203,6 +239,29 @@ bool StoreFile::readAll(const std::string& path, StoredValues& out, std::string&
   return false;
 }
 
+StoredValues StoreFile::salvage(const std::string& path) {
+  StoredValues values;
+  sqlite3* db = nullptr;
+  const std::string uri = uriPath(path) + "?mode=ro";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_busy_timeout(db, kOpenBusyMs);
+    // The table in key order and in reverse: each scan stops at the first damaged page, so
+    // together they give every row before and after it.
+    for (const char* query : {kSelectAll, "SELECT key, value FROM kv ORDER BY key DESC"}) {
+      sqlite3_stmt* all = nullptr;
+      if (sqlite3_prepare_v2(db, query, -1, &all, nullptr) != SQLITE_OK) break;
+      while (sqlite3_step(all) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        if (auto value = columnValue(all, 1); key && value) values.emplace(key, std::move(*value));
+      }
+      sqlite3_finalize(all);
+    }
+  }
+  sqlite3_close_v2(db);
+  return values;
+}
+
 std::optional<StoredValue> StoreFile::read(const std::string& key, Problem& problem) {
   StatementUse use(select_);
   sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -213,7 +272,13 @@ std::optional<StoredValue> StoreFile::read(const std::string& key, Problem& prob
   return std::nullopt;
 }
 
-StoreFile::Problem StoreFile::write(const StoredValues& values, std::string& why) {
+StoreFile::Problem StoreFile::write(const StoredValues& values, std::string& why, int busyMs) {
+  // Reads after this save may wait longer again: a read that gives up hands out a default.
+  struct BudgetUse {
+    StoreFile& f;
+    ~BudgetUse() { f.busyBudget_ = kReadBusyMs; }
+  } budget{*this};
+  busyBudget_ = busyMs;
   auto fail = [&](const char* step) {
     const int code = sqlite3_extended_errcode(db_);
     why = std::string(step) + ": " + lastError();

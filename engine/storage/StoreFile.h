@@ -21,8 +21,14 @@ using StoredValues = std::map<std::string, StoredValue, std::less<>>;
 
 class StoreFile {
  public:
-  // How long a locked store is waited for before a read or a save gives up (and retries later).
-  static constexpr int kBusyTimeoutMs = 1000;
+  // How long a locked store is waited for, in milliseconds (one busy-handler call each). Opening
+  // at start-up and reads may wait a second: a read that gives up hands out a default. A save
+  // during play waits a few milliseconds, never a frame, and is retried on a later frame; the
+  // last save at shut-down waits again up to a second.
+  static constexpr int kOpenBusyMs = 1000;
+  static constexpr int kReadBusyMs = 1000;
+  static constexpr int kFrameBusyMs = 4;
+  static constexpr int kShutDownBusyMs = 1000;
 
   enum class Problem {
     None,
@@ -39,19 +45,31 @@ class StoreFile {
   // Opens `path` for reading and writing (creating it). Null with `problem` and `why` set when
   // it cannot be used that way.
   static std::unique_ptr<StoreFile> open(const std::string& path, Problem& problem,
-                                         std::string& why);
+                                         std::string& why, int busyMs = kOpenBusyMs);
   // Reads every value of `path` without writing anything, not even a journal: for a store that
   // can be read but not written. False when even that fails.
   static bool readAll(const std::string& path, StoredValues& out, std::string& why);
 
+  // What can still be read from a damaged store (set aside, not in use): the rows of its table
+  // from either end up to the damage. Reads only.
+  static StoredValues salvage(const std::string& path);
+
   // The value of `key`, or nothing when absent (or unreadable: `problem` says so).
   std::optional<StoredValue> read(const std::string& key, Problem& problem);
-  // Writes all `values` in one transaction; on any failure nothing of them is written.
-  Problem write(const StoredValues& values, std::string& why);
+  // Writes all `values` in one transaction, waiting at most `busyMs` for a lock; on any failure
+  // nothing of them is written.
+  Problem write(const StoredValues& values, std::string& why, int busyMs = kFrameBusyMs);
+
+  // Busy-handler calls so far (each one a millisecond's wait): what a save cost in waiting.
+  long busyCalls() const { return busyCalls_; }
 
  private:
   StoreFile() = default;
   std::string lastError() const;
+  static int onBusy(void* self, int calls);
+
+  int busyBudget_ = kOpenBusyMs;
+  long busyCalls_ = 0;
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;

@@ -22,6 +22,15 @@
 
 namespace engine {
 
+namespace {
+std::string& defaultResourceRoot() {
+  static std::string root;
+  return root;
+}
+}  // namespace
+
+void Harness::setDefaultResourceRoot(const std::string& root) { defaultResourceRoot() = root; }
+
 Harness::Harness(HarnessOptions options)
     : options_(std::move(options)),
       storeDir_("zunbaro-harness"),
@@ -35,7 +44,9 @@ Harness::Harness(HarnessOptions options)
 
   Files* files = Files::getInstance();
   // The source tree's assets, then what the build staged beside them (the font).
-  files->setResourceRoot(options_.resourceRoot.empty() ? ZB_ASSETS_DIR : options_.resourceRoot);
+  if (options_.resourceRoot.empty())
+    options_.resourceRoot = defaultResourceRoot().empty() ? ZB_ASSETS_DIR : defaultResourceRoot();
+  files->setResourceRoot(options_.resourceRoot);
   files->setSearchPaths({ZB_STAGED_DIR});
   files->setWritablePath(storeDir_.path());
 

@@ -43,6 +43,9 @@ class Harness {
 
   explicit Harness(HarnessOptions options = {});
   ~Harness();
+  // The resource root of harnesses made without one ("" is the source tree's assets): a tool
+  // that plays a level kept in another folder (the level editor's prover) points every run there.
+  static void setDefaultResourceRoot(const std::string& root);
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;
 

@@ -21,7 +21,11 @@
 #include "host/FBDelegate.h"
 #include "host/HostCalls.h"
 #include "host/PayResult.h"
+#include "engine/resources/FrameCache.h"
 #include "record/UserOptions.h"
+#include "shell/GameReset.h"
+#include "shell/PageUtils.h"
+#include "shell/ScreenMetrics.h"
 
 
 namespace {
@@ -275,6 +279,38 @@ TEST_F(DesktopHostTest, RankingShowsTheLocalLeaderboardAtTheGivenRectangleUntilC
   EXPECT_EQ(host->rankingPanel(), nullptr);
   EXPECT_EQ(scene->getChildByTag(desktop::RankingPanel::kTag), nullptr);
   social(DesktopHost::kRemoveRanking);  // removing nothing is harmless
+}
+
+// The real Facebook shop asks for its view while it is being built, before it replaces the screen
+// on show: the view appears over the shop, at the shop's rectangle, with the stored scores, on
+// every visit, and goes when the shop does.
+TEST_F(DesktopHostTest, TheFacebookShopShowsTheStoredScoresAtItsRectangle) {
+  ASSERT_TRUE(desktop::writeFileAtomically(
+      harness->storeDirectory() + "/" + DesktopHost::kLeaderboardFile,
+      R"({"tovik":[{"player":"Desktop Player","score":5590}]})"));
+  startHost(StoreOutcome::Ask);
+  social(DesktopHost::kLogin);
+  GameReset reset;
+  ScreenMetrics::compute(harness->windowSize());
+  engine::FrameCache::getInstance()->addSpriteFramesWithFile("UISheet.plist");
+  for (int visit = 1; visit <= 2; ++visit) {
+    SCOPED_TRACE(testing::Message() << "visit " << visit);
+    PageUtils::jumpPage(PAGE_FACEBOOK_SHOP);
+    harness->step(1.0f / 60, 2);
+    desktop::RankingPanel* panel = host->rankingPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getScene(), harness->runningScene()) << "over the Facebook shop";
+    // The design rectangle (15, 60, 300, 200) from the top-left, in engine points.
+    EXPECT_EQ(panel->engineRect(), engine::Rect(15, 320 - 60 - 200, 300, 200));
+    ASSERT_EQ(panel->rowTexts().size(), 2u);
+    EXPECT_NE(panel->rowTexts()[1].find("Desktop Player"), std::string::npos);
+    EXPECT_NE(panel->rowTexts()[1].find("5590"), std::string::npos);
+
+    PageUtils::jumpPage(PAGE_LEVEL_SELECT);
+    harness->step(1.0f / 60, 2);
+    EXPECT_EQ(host->rankingPanel(), nullptr);
+    EXPECT_EQ(harness->runningScene()->getChildByTag(desktop::RankingPanel::kTag), nullptr);
+  }
 }
 
 TEST_F(DesktopHostTest, RecordCopyIsKeptInAFileBesideTheStore) {

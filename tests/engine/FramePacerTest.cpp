@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Director.h"
 #include "engine/core/FramePacer.h"
@@ -44,6 +46,34 @@ TEST(FramePacerTest, TimeUntilNextStepCountsDown) {
   EXPECT_EQ(pacer.advance(-1.0), 0) << "a clock going backwards adds nothing";
 }
 
+// Host time from outside (a clock jump, a float from the Java side) that is not a sane elapsed
+// time: nothing for no time or negative time, the catch-up frames for a stall of any size, and
+// the pacer steps normally afterwards.
+struct OddStep {
+  const char* name;
+  double seconds;
+  int steps;
+};
+const OddStep kOddSteps[] = {
+    {"+inf", std::numeric_limits<double>::infinity(), FramePacer::kMaxCatchUpSteps},
+    {"NaN", std::numeric_limits<double>::quiet_NaN(), 0},
+    {"-1 s", -1.0, 0},
+    {"-inf", -std::numeric_limits<double>::infinity(), 0},
+    {"ten hours", 3.6e7, FramePacer::kMaxCatchUpSteps},
+    {"the largest double", std::numeric_limits<double>::max(), FramePacer::kMaxCatchUpSteps},
+};
+
+TEST(FramePacerTest, OddHostTimesAreClampedAndThePacerGoesOn) {
+  for (const OddStep& odd : kOddSteps) {
+    SCOPED_TRACE(odd.name);
+    FramePacer pacer(kInterval);
+    EXPECT_EQ(pacer.advance(kInterval * 0.5), 0);
+    EXPECT_EQ(pacer.advance(odd.seconds), odd.steps);
+    EXPECT_TRUE(std::isfinite(pacer.timeUntilNextStep()));
+    EXPECT_NEAR(stepsOver(pacer, 1.0, kInterval), 60, 1) << "and steps normally afterwards";
+  }
+}
+
 TEST(FramePacerTest, FollowsAChangedInterval) {
   FramePacer pacer(kInterval);
   pacer.setInterval(1.0 / 30.0);
@@ -71,6 +101,21 @@ TEST(FramePacerTest, TheDirectorStepsWholeFramesAtAnyDisplayRate) {
     for (int i = 0; i < static_cast<int>(refresh * 2); ++i) director->advanceBy(1.0 / refresh);
     EXPECT_EQ(frames, 120) << refresh << " Hz";
     EXPECT_FLOAT_EQ(longest, static_cast<float>(kInterval)) << refresh << " Hz";
+  }
+  director->reset();
+}
+
+// The same times through the director's own entry (the JVM host's nativeStepFrame).
+TEST(FramePacerTest, TheDirectorTakesOddHostTimesAndStepsOn) {
+  auto* director = engine::Director::getInstance();
+  for (const OddStep& odd : kOddSteps) {
+    SCOPED_TRACE(odd.name);
+    director->reset();
+    director->runWithScene(engine::Scene::create());
+    EXPECT_EQ(director->advanceBy(odd.seconds), odd.steps);
+    int steps = 0;
+    for (int i = 0; i < 60; ++i) steps += director->advanceBy(kInterval);
+    EXPECT_NEAR(steps, 60, 1);
   }
   director->reset();
 }

@@ -245,6 +245,69 @@ TEST(KeyValueStore, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
   }
 }
 
+// The page numbers of the store's table leaves, in key order.
+std::vector<int> leafPages(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::vector<int> pages;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT pageno FROM dbstat WHERE name = 'kv' AND pagetype = 'leaf' "
+                         "ORDER BY path",
+                         -1, &s, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(s) == SQLITE_ROW) pages.push_back(sqlite3_column_int(s, 0));
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return pages;
+}
+
+// A record whose middle table page is destroyed: it is set aside, and everything on the pages
+// before and after the damage (here the statistics and trophies, at both ends of the key order)
+// starts the fresh store. The integrity report is one short line.
+TEST(KeyValueStore, ADamagedStoreIsSetAsideAndWhatStillReadsIsRecovered) {
+  TempDirectory dir;
+  const std::string path = dir.file("zunbaro.db");
+  {
+    KeyValueStore store(path);
+    store.setIntegerForKey("die", 4);
+    store.setIntegerForKey("level0", 7);
+    for (int i = 0; i < 200; ++i) store.setStringForKey("m" + std::to_string(1000 + i), std::string(100, 'v'));
+    store.setIntegerForKey("sun", 31);
+    store.setBoolForKey("thophy3", true);
+    store.setIntegerForKey("vc", 12);
+  }
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  const std::vector<int> leaves = leafPages(path);
+  ASSERT_GE(leaves.size(), 5u);
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(leaves[leaves.size() / 2] - 1) * 4096);
+    const std::string junk(4096, '\x5a');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  LogCapture logs;
+  KeyValueStore store(path);
+  EXPECT_EQ(store.mode(), KeyValueStore::Mode::ReadWrite);
+  ASSERT_EQ(logs.lines.size(), 1u);
+  EXPECT_THAT(logs.lines[0], ::testing::HasSubstr("moved aside to " + path + ".corrupt-1"));
+  EXPECT_EQ(logs.lines[0].find('\n'), std::string::npos) << logs.lines[0];
+  EXPECT_LT(logs.lines[0].size(), 400u) << logs.lines[0];
+  EXPECT_EQ(store.getIntegerForKey("die"), 4);
+  EXPECT_EQ(store.getIntegerForKey("level0"), 7);
+  EXPECT_EQ(store.getIntegerForKey("sun"), 31);
+  EXPECT_TRUE(store.getBoolForKey("thophy3"));
+  EXPECT_EQ(store.getIntegerForKey("vc"), 12);
+  EXPECT_FALSE(store.hasUnsavedChanges()) << "recovered into the file, not only in memory";
+  EXPECT_EQ(integrityOf(path), "ok");
+}
+
 TEST(KeyValueStore, EachBadFileGetsItsOwnAsideName) {
   TempDirectory dir;
   const std::string path = dir.file("zunbaro.db");

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "ResourceTestSupport.h"
 #include "StoreTestSupport.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/StoreFile.h"
 #include "engine/testing/TempDirectory.h"
 
 namespace engine {
@@ -66,16 +69,27 @@ TEST(KeyValueStoreTrouble, ASaveWhileAnotherProcessHoldsTheLockWaitsAndIsRetried
   EXPECT_EQ(reader.value("other"), "1") << "the other process's save is kept too";
 }
 
-// A store that another program keeps exclusively locked (a rollback-journal file under an
-// exclusive lock cannot even be read): it is left alone, not taken for corruption.
-TEST(KeyValueStoreTrouble, AStoreLockedAtStartIsLeftAloneAndNeverSetAside) {
-  TempDirectory dir;
-  const std::string path = goodStore(dir);
-  RawConnection other(path);
+// Another program keeps the store exclusively locked (a rollback-journal file under an exclusive
+// lock cannot even be read).
+void holdExclusively(RawConnection& other) {
   ASSERT_TRUE(other.exec("PRAGMA journal_mode=DELETE"));
   ASSERT_TRUE(
       other.exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
                  "INSERT OR REPLACE INTO kv VALUES ('other', 1)"));
+}
+
+void release(RawConnection& other) {
+  ASSERT_TRUE(other.exec("ROLLBACK; PRAGMA locking_mode=NORMAL"));
+  ASSERT_TRUE(other.exec("SELECT 1 FROM kv"));  // releases the exclusive lock
+}
+
+// Locked at the start: left alone, not taken for corruption; what the run set never reaches
+// the file and is kept aside at the end.
+TEST(KeyValueStoreTrouble, AStoreLockedAtStartIsLeftAloneAndNeverSetAside) {
+  TempDirectory dir;
+  const std::string path = goodStore(dir);
+  RawConnection other(path);
+  holdExclusively(other);
   LogCapture logs;
   {
     KeyValueStore store(path);
@@ -83,14 +97,99 @@ TEST(KeyValueStoreTrouble, AStoreLockedAtStartIsLeftAloneAndNeverSetAside) {
     store.setIntegerForKey(keyName(0), 9);
     store.flush();
     EXPECT_EQ(store.getIntegerForKey(keyName(0)), 9);
+    EXPECT_EQ(store.retry(), KeyValueStore::Retry::Nothing) << "still locked";
+    EXPECT_EQ(logs.lines.size(), 1u);
   }
-  EXPECT_EQ(logs.lines.size(), 1u);
+  EXPECT_EQ(logs.count("kept aside in " + path + ".unsaved-1"), 1u);
   EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
-  ASSERT_TRUE(other.exec("ROLLBACK; PRAGMA locking_mode=NORMAL"));
-  ASSERT_TRUE(other.exec("SELECT 1 FROM kv"));  // releases the exclusive lock
+  release(other);
   KeyValueStore reopened(path);
   EXPECT_EQ(reopened.mode(), KeyValueStore::Mode::ReadWrite);
   for (int i = 0; i < kKeysPerSave; ++i) EXPECT_EQ(reopened.getIntegerForKey(keyName(i)), 1) << i;
+  EXPECT_EQ(RawConnection(path + ".unsaved-1").value(keyName(0)), "9");
+}
+
+// The lock ends while the game runs: a later retry opens the file, reads come from it, and what
+// the run had set on its stand-in values is kept aside instead of written over it.
+TEST(KeyValueStoreTrouble, AStoreLockedAtStartOpensOnALaterRetryAndKeepsTheRunAside) {
+  TempDirectory dir;
+  const std::string path = goodStore(dir);
+  RawConnection other(path);
+  holdExclusively(other);
+  KeyValueStore store(path);
+  ASSERT_EQ(store.mode(), KeyValueStore::Mode::MemoryOnly);
+  store.setIntegerForKey(keyName(0), 9);
+  store.setIntegerForKey("earned", 5);
+  store.flush();
+  release(other);
+
+  LogCapture logs;
+  EXPECT_EQ(store.retry(), KeyValueStore::Retry::Opened);
+  EXPECT_EQ(logs.lines.size(), 1u);
+  EXPECT_EQ(logs.count("can be read now"), 1u);
+  EXPECT_EQ(store.mode(), KeyValueStore::Mode::ReadWrite);
+  EXPECT_EQ(store.getIntegerForKey(keyName(0)), 1) << "the file's record, not the stand-in";
+  EXPECT_FALSE(store.hasKey("earned"));
+  EXPECT_FALSE(store.hasUnsavedChanges());
+  EXPECT_EQ(store.keptAside(), path + ".unsaved-1");
+  RawConnection aside(store.keptAside());
+  EXPECT_EQ(aside.value(keyName(0)), "9");
+  EXPECT_EQ(aside.value("earned"), "5");
+
+  store.setIntegerForKey(keyName(2), 2);  // and the game saves normally from here on
+  store.flush();
+  EXPECT_EQ(RawConnection(path).value(keyName(2)), "2");
+  EXPECT_EQ(RawConnection(path).value(keyName(0)), "1");
+}
+
+// A save while another process holds the write lock returns after a few milliseconds' wait (a
+// few busy-handler calls), never the whole start-up timeout; a retry on a later frame saves it
+// once the lock is gone. The figures are printed, not asserted against the clock.
+TEST(KeyValueStoreTrouble, ASaveAgainstAHeldLockWaitsBrieflyAndALaterRetrySavesIt) {
+  TempDirectory dir;
+  const std::string path = goodStore(dir);
+  KeyValueStore store(path);
+  RawConnection other(path);
+  ASSERT_TRUE(other.exec("BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('other', 1)"));
+  LogCapture logs;
+  const long before = store.busyCalls();
+  const auto started = std::chrono::steady_clock::now();
+  saveGeneration(store, 2);
+  const auto waited = std::chrono::steady_clock::now() - started;
+  const long calls = store.busyCalls() - before;
+  EXPECT_LE(calls, StoreFile::kFrameBusyMs);
+  EXPECT_GE(calls, 1) << "it did wait a little for the lock";
+  std::printf("a save against a held lock: %ld busy calls, %.1f ms\n", calls,
+              std::chrono::duration<double, std::milli>(waited).count());
+  EXPECT_TRUE(store.hasUnsavedChanges());
+  EXPECT_EQ(store.retry(), KeyValueStore::Retry::Nothing);
+  EXPECT_LE(store.busyCalls() - before, 2 * StoreFile::kFrameBusyMs);
+
+  ASSERT_TRUE(other.exec("COMMIT"));
+  EXPECT_EQ(store.retry(), KeyValueStore::Retry::Saved);
+  EXPECT_FALSE(store.hasUnsavedChanges());
+  EXPECT_EQ(RawConnection(path).value(keyName(0)), "2");
+}
+
+// Shut down while the lock is still held: the last save waits a bounded time, then keeps the
+// changes aside and says so in one line.
+TEST(KeyValueStoreTrouble, ShutDownUnderAHeldLockKeepsTheUnsavedChangesAsideAndSaysSo) {
+  TempDirectory dir;
+  const std::string path = goodStore(dir);
+  RawConnection other(path);
+  LogCapture logs;
+  {
+    KeyValueStore store(path);
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('other', 1)"));
+    saveGeneration(store, 2);
+    logs.lines.clear();
+  }
+  ASSERT_EQ(logs.lines.size(), 1u);
+  EXPECT_THAT(logs.lines[0], ::testing::HasSubstr("40 changes were not saved"));
+  EXPECT_THAT(logs.lines[0], ::testing::HasSubstr(path + ".unsaved-1"));
+  ASSERT_TRUE(other.exec("COMMIT"));
+  EXPECT_EQ(RawConnection(path).value(keyName(0)), "1");
+  EXPECT_EQ(RawConnection(path + ".unsaved-1").value(keyName(0)), "2");
 }
 
 // A good record where nothing may be written: read and used, this run's changes in memory, one
@@ -234,6 +333,8 @@ TEST(KeyValueStoreTrouble, TwoProcessesSavingAtOnceEachSaveWhole) {
           store.setStringForKey(keyName(i), std::to_string(p) + ":" + std::to_string(n));
         }
         store.flush();
+        // A save that met the other's lock is retried on later frames, as the game does.
+        for (int frame = 0; frame < 1000 && store.hasUnsavedChanges(); ++frame) store.retry();
         lost += store.hasUnsavedChanges();
       }
       _exit(lost);

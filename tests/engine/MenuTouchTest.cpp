@@ -223,3 +223,110 @@ TEST_F(MenuTouchTest, AMenuScaledToNothingClaimsNoTouch) {
     EXPECT_EQ(fired.size(), scale == 0 ? 0u : 1u) << "panel scale " << scale;
   }
 }
+
+namespace {
+
+// Counts the back keys it is handed.
+class BackKeyLayer : public Layer {
+ public:
+  BackKeyLayer() { setKeypadEnabled(true); }
+  void keyBackClicked() override { ++backKeys; }
+  int backKeys = 0;
+};
+
+// Touches through the director's input entry, in view coordinates (the 480 × 320 window's
+// origin is at the top-left there).
+void tapThroughDirector(int id, Vec2 at) {
+  Director* director = Director::getInstance();
+  const Vec2 view(at.x, director->getWinSize().height - at.y);
+  director->handleTouchBegan(id, view);
+  director->handleTouchEnded(id, view);
+}
+
+}  // namespace
+
+TEST_F(MenuTouchTest, ASceneThatAskedToBeReplacedTakesNoFurtherTouchOrBackKey) {
+  auto keys = make<BackKeyLayer>();
+  scene->addChild(keys);
+  int replaced = 0;
+  auto leave = SpriteButton::create(imageOfSize(40, 40), imageOfSize(40, 40), imageOfSize(40, 40),
+                                    [&](Ref*) {
+                                      ++replaced;
+                                      director()->replaceScene(Scene::create());
+                                    });
+  leave->setPosition(Vec2(300, 100));
+  menu->addChild(leave);
+
+  // A finger already on a button of another menu when the screen is left (a menu follows one
+  // touch at a time), then two taps on "leave" in one frame.
+  auto other = Menu::create();
+  scene->addChild(other);
+  auto held = SpriteButton::create(imageOfSize(40, 40), imageOfSize(40, 40), imageOfSize(40, 40),
+                                   [this](Ref*) { fired.push_back("held"); });
+  held->setPosition(Vec2(200, 200));
+  other->addChild(held);
+  director()->handleTouchBegan(9, Vec2(200, 320 - 200));
+  tapThroughDirector(1, Vec2(300, 100));
+  tapThroughDirector(2, Vec2(300, 100));
+  tapThroughDirector(3, Vec2(10, 10));  // the layer behind is not asked either
+  director()->handleTouchEnded(9, Vec2(200, 320 - 200));
+  director()->handleBackKey();
+  EXPECT_EQ(replaced, 1);
+  EXPECT_TRUE(fired.empty()) << "the held button let go without firing";
+  EXPECT_EQ(behind->claimed, 0) << "the layer behind was not asked";
+  EXPECT_EQ(keys->backKeys, 0);
+  EXPECT_TRUE(director()->isReplacementPending());
+
+  // The new scene takes touches as soon as it runs.
+  step();
+  EXPECT_FALSE(director()->isReplacementPending());
+  auto next = make<CatchAllLayer>();
+  director()->getRunningScene()->addChild(next);
+  tapThroughDirector(4, Vec2(10, 10));
+  EXPECT_EQ(next->claimed, 1);
+}
+
+// Two menus of equal priority with overlapping buttons: the one drawn on top takes the tap,
+// whichever registered first.
+TEST_F(MenuTouchTest, OfOverlappingMenusTheOneDrawnOnTopIsAskedFirst) {
+  struct Case {
+    const char* what;
+    int firstZ;       // z of the menu that enters first, under a holder of its own
+    int secondZ;      // z of the menu that enters second
+    bool secondDeep;  // the second menu sits one node deeper, inside a holder at z 0
+    const char* fires;
+  } cases[] = {
+      {"equal z: the later one is drawn on top", 0, 0, false, "second"},
+      {"the first one has the higher z", 5, 0, false, "first"},
+      {"the second one has the higher z", 0, 5, false, "second"},
+      {"a deeper menu under a later holder", 5, 0, true, "first"},
+      {"a deeper menu under a holder that is drawn later", 0, 0, true, "second"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    director()->reset();  // a scene of its own, entered at once
+    Scene* stage = runScene();
+    auto makeMenu = [&](const char* name) {
+      auto m = Menu::create();
+      auto button =
+          SpriteButton::create(imageOfSize(40, 40), imageOfSize(40, 40), imageOfSize(40, 40),
+                               [this, name](Ref*) { fired.push_back(name); });
+      button->setPosition(Vec2(400, 250));
+      m->addChild(button);
+      return m;
+    };
+    auto first = makeMenu("first");
+    auto second = makeMenu("second");
+    stage->addChild(first, c.firstZ);  // registers now: the scene is running
+    if (c.secondDeep) {
+      auto holder = Node::create();
+      stage->addChild(holder, c.secondZ);
+      holder->addChild(second);
+    } else {
+      stage->addChild(second, c.secondZ);
+    }
+    fired.clear();
+    drag({Vec2(400, 250)});
+    EXPECT_EQ(fired, std::vector<std::string>{c.fires});
+  }
+}

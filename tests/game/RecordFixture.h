@@ -66,6 +66,12 @@ class RecordTest : public ::testing::Test {
   // The store file reopened and the record forgotten: the next query makes it anew, as a new
   // start of the game would.
   void restart() { openStore(); }
+  // The game shut down: the record forgotten and the store closed (its last save made).
+  void closeStore() {
+    UserOptions::resetForTests(nullptr);
+    store_.reset();
+  }
+  const std::string& storeDirectory() const { return dir_.path(); }
 
   UserOptions* record() { return UserOptions::sharedUserOptions(); }
   engine::KeyValueStore& store() { return *store_; }

@@ -3,6 +3,8 @@
 
 Usage: compile_levels.py [SOURCE_DIR [RESOURCE_ROOT]]
        (defaults: assets-src/levels and assets, relative to the repository)
+       compile_levels.py --file SOURCE.lvl OUT.plist
+       (one source, as the level editor saves it; exit 1 with the fault line when it fails)
 
 A level source describes a course the way a designer thinks of it: where along the
 course each object stands, how high, how long. The compiler turns that into level
@@ -227,7 +229,22 @@ def compile_dir(source_dir, root):
     return failures
 
 
+def compile_file(source, out):
+    with open(source, encoding="utf-8") as f:
+        text = f.read()
+    try:
+        level = compile_source(text)
+    except SourceError as e:
+        print("[levels] %s: %s" % (source, e), file=sys.stderr)
+        return 1
+    with open(out, "wb") as f:
+        plistlib.dump(level, f, sort_keys=True)
+    return 0
+
+
 def main(argv):
+    if len(argv) == 4 and argv[1] == "--file":
+        return compile_file(argv[2], argv[3])
     repo = os.path.join(HERE, "..", "..")
     source_dir = argv[1] if len(argv) > 1 else os.path.join(repo, "assets-src", "levels")
     root = argv[2] if len(argv) > 2 else os.path.join(repo, "assets")

@@ -125,6 +125,64 @@ TEST_F(ShopBeforeALevel, NoHeartLeftOpensTheShortfallDialog) {
   }
 }
 
+// Two taps on the dialog's buy button before the next frame: one start, one charge. With less
+// than 200 gold the second tap would also have found the gold short and opened the coin shop.
+TEST_F(ShopBeforeALevel, TwoTapsOnBuyInOneFrameStartTheLevelOnce) {
+  for (int gold : {250, 150}) {
+    SCOPED_TRACE("gold " + std::to_string(gold));
+    PageUtils::resetForTests();
+    UserOptions::setGameCoins(0);
+    UserOptions::setStage(4);
+    setGold(gold);
+    open(PAGE_SHOP);
+    pressNext();
+    harness_.advance(0.3f);
+    engine::Node* buy = find({HeartPurchase::kDialogTag, 1})->getChildren().at(0).get();
+    harness_.tap(centreOf(buy));
+    harness_.tap(centreOf(buy));
+    harness_.step();
+    EXPECT_EQ(UserOptions::getGolds(), gold - 100);
+    EXPECT_EQ(runningPage(), PAGE_GAME);
+    EXPECT_EQ(topPage(), PAGE_SHOP) << "the coin shop was not opened";
+  }
+}
+
+// The back key over the shortfall dialog is the shop's own back: the dialog goes with the shop.
+TEST_F(ShopBeforeALevel, TheBackKeyOverTheShortfallDialogLeavesTheShop) {
+  for (bool challenge : {false, true}) {
+    SCOPED_TRACE(challenge ? "challenge" : "a level");
+    UserOptions::setIsOnChallenge(challenge);
+    UserOptions::setGameCoins(0);
+    UserOptions::setStage(4);
+    open(PAGE_SHOP);
+    pressNext();
+    ASSERT_NE(find({HeartPurchase::kDialogTag}), nullptr);
+    harness_.pressBack();
+    harness_.step();
+    EXPECT_EQ(runningPage(), challenge ? PAGE_FACEBOOK_SHOP : PAGE_LEVEL_SELECT);
+    EXPECT_EQ(UserOptions::isOnChallenge(), challenge);
+  }
+  UserOptions::setIsOnChallenge(false);
+}
+
+// Level 0's heart is spent when its opening picture appears; the back key cannot take the player
+// away from the run it paid for.
+TEST_F(ShopBeforeALevel, TheBackKeyDuringTheOpeningPictureIsIgnored) {
+  UserOptions::setGameCoins(3);
+  UserOptions::setStage(0);
+  open(PAGE_SHOP);
+  pressNext();
+  ASSERT_NE(find({ShopScene::kOpeningTag}), nullptr);
+  harness_.advance(1.0f);
+  harness_.pressBack();
+  harness_.step();
+  EXPECT_EQ(runningPage(), PAGE_SHOP);
+  harness_.advance(2.1f);
+  EXPECT_EQ(runningPage(), PAGE_GAME);
+  EXPECT_EQ(openedLevel_, 0);
+  EXPECT_EQ(UserOptions::getGameCoins(), 2);
+}
+
 TEST_F(ShopBeforeALevel, BackLeadsToLevelSelectOrTheFacebookShop) {
   struct Case {
     bool challenge;
@@ -193,6 +251,33 @@ TEST_F(FacebookShop, TheLeaderboardViewLivesWhileTheShopIsOnScreen) {
   EXPECT_EQ(calls_, (std::vector<std::string>{show, "command 7", show, "command 7"}));
   FBDelegate::handleHostMessage(R"({"cmd":"onLoginCallback"})");  // another screen: nothing
   EXPECT_EQ(calls_.size(), 4u);
+}
+
+// Whatever the way through, no view outlives the Facebook shops: one built and replaced before it
+// ever entered removes its view, and one replaced by a newer Facebook shop leaves that one's.
+TEST_F(FacebookShop, EveryViewShownIsRemovedAgain) {
+  const std::string show = "show 25 90 500 300 tovik";
+  struct Case {
+    const char* what;
+    std::vector<int> pagesInOneFrame;
+    std::vector<std::string> calls;  // after the frame
+  } cases[] = {
+      {"built, then left before it entered", {PAGE_FACEBOOK_SHOP, PAGE_LEVEL_SELECT},
+       {show, "command 7"}},
+      {"built twice, the second one stays", {PAGE_FACEBOOK_SHOP, PAGE_FACEBOOK_SHOP},
+       {show, show}},
+      {"another screen, then the Facebook shop", {PAGE_LEVEL_SELECT, PAGE_FACEBOOK_SHOP}, {show}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(PAGE_MAIN);
+    calls_.clear();
+    for (int page : c.pagesInOneFrame) PageUtils::jumpPage(page);
+    harness_.step();
+    EXPECT_EQ(calls_, c.calls);
+    open(PAGE_MAIN);
+    EXPECT_EQ(calls_.back(), "command 7") << "the view is gone once the shops are";
+  }
 }
 
 // The Facebook button logs in, or opens the inbox once logged in; its letter badge shows the

@@ -87,6 +87,18 @@ public final class JvmHostTest {
     frames = NativeProbe.totalFrames();
     ZunbaroRenderer.nativeStepFrame(5f);
     equal("a five-second stall", frames + 4, NativeProbe.totalFrames());
+    // Times no clock should give: nothing for none or negative, a stall for any jump, and the
+    // frames go on afterwards.
+    float[] odd = {Float.POSITIVE_INFINITY, Float.NaN, -1f, 3.6e7f};
+    int[] oddFrames = {4, 0, 0, 4};
+    for (int i = 0; i < odd.length; i++) {
+      frames = NativeProbe.totalFrames();
+      ZunbaroRenderer.nativeStepFrame(odd[i]);
+      equal("a step of " + odd[i] + " s", frames + oddFrames[i], NativeProbe.totalFrames());
+    }
+    frames = NativeProbe.totalFrames();
+    for (int i = 0; i < 60; i++) ZunbaroRenderer.nativeStepFrame(1 / 60f);
+    equal("one second after the odd steps", frames + 60, NativeProbe.totalFrames());
   }
 
   // Language 1 takes every text from the Korean file; a language change made in the

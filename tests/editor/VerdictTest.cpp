@@ -1,0 +1,93 @@
+// The verdict: the bot's answer on a level that can be won, one that leaves a sun, and one that
+// cannot be won, with where it fails and the path it took.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/editor/FileWrite.h"
+#include "tools/editor/Verdict.h"
+
+using namespace editor;
+
+namespace {
+
+const std::string kRepo = ZB_SOURCE_DIR;
+
+VerdictSetup setup(int level) {
+  VerdictSetup s;
+  s.assets = kRepo + "/assets";
+  s.prover = ZB_EDIT_VERDICT;
+  s.compiler = kRepo + "/tools/levels/compile_levels.py";
+  s.level = level;
+  return s;
+}
+
+const char* kShort =
+    "speed 3\n"
+    "-3     Grass      -1      14\n"
+    "+5     Sun        ^+0.1\n"
+    ">1     Grass      =       8\n"
+    "+3     Sun        ^+0.9\n"
+    ">1     Grass      =       8\n"
+    "+3     Sun        ^+1\n"
+    ">1     Grass      =       10\n"
+    "+6     Goal       ^\n";
+
+}  // namespace
+
+TEST(EditorVerdict, AWinnableLevelIsWonWithItsSunsAndAKeptReplay) {
+  Verdict verdict(setup(0));
+  verdict.submit(1, kShort);
+  VerdictState s = verdict.waitFor(1);
+  ASSERT_TRUE(s.compiled) << s.compileError;
+  EXPECT_TRUE(s.won);
+  EXPECT_EQ(s.sunsOffered, 3);
+  EXPECT_EQ(s.headline(3), "won with 3 suns");
+  EXPECT_FALSE(s.path.empty());
+  EXPECT_TRUE(fileExists(s.replay));
+}
+
+TEST(EditorVerdict, ASunOutOfReachIsNamedWhereItIs) {
+  std::string text = kShort;
+  text.replace(text.find("^+1\n"), 4, "^+4\n");  // the third sun, far above any jump
+  Verdict verdict(setup(0));
+  verdict.submit(1, text);
+  VerdictState s = verdict.waitFor(1);
+  ASSERT_TRUE(s.won);
+  ASSERT_EQ(s.missedSuns.size(), 1u);
+  // Its platform starts 1 m after 7.8 m + 8 m...: the sun stands 3 m into it.
+  EXPECT_EQ(s.headline(3).rfind("won, suns missed: at ", 0), 0u) << s.headline(3);
+}
+
+TEST(EditorVerdict, AGapTooWideIsNotWinnableAndSaysWhere) {
+  std::string text = kShort;
+  text.replace(text.find(">1     Grass      =       8\n+3     Sun        ^+0.9"), 2, ">9");
+  Verdict verdict(setup(0));
+  verdict.submit(1, text);
+  VerdictState s = verdict.waitFor(1);
+  ASSERT_TRUE(s.compiled);
+  EXPECT_FALSE(s.won);
+  // The strip ends at 11 m, 3.7 s into the level; the player falls there.
+  EXPECT_GT(s.failTime, 3.0f);
+  EXPECT_LT(s.failTime, 6.0f);
+  EXPECT_EQ(s.headline(3).rfind("not winnable: the first failure at ", 0), 0u);
+  EXPECT_FALSE(s.path.empty());
+}
+
+TEST(EditorVerdict, ASourceTheCompilerRejectsIsNotProven) {
+  Verdict verdict(setup(0));
+  verdict.submit(1, "speed 3\n+1 Sun 0\n");
+  VerdictState s = verdict.waitFor(1);
+  EXPECT_FALSE(s.compiled);
+  EXPECT_EQ(s.headline(3), "not compiled: line 2: '+' needs a platform before it");
+}
+
+// A newer change wins: the answer given is for the last text handed in.
+TEST(EditorVerdict, ANewerChangeStopsTheOldVerdict) {
+  Verdict verdict(setup(0));
+  verdict.submit(1, kShort);
+  verdict.submit(2, "speed 3\n+1 Sun 0\n");
+  VerdictState s = verdict.waitFor(2);
+  EXPECT_EQ(s.revision, 2u);
+  EXPECT_FALSE(s.compiled);
+}
