@@ -102,13 +102,16 @@ bool DesktopApp::setUp() {
 
 bool DesktopApp::stepOneFrame(double interval, Director::Draw draw) {
   if (replay_) {
+    // Through the same path as a finger, so a replay played with --record records itself.
     replay_->beforeFrame([this] {
       const engine::Vec2 middle(options_.windowSize.width / 2, options_.windowSize.height / 2);
-      Director::getInstance()->handleTouchBegan(kReplayTouchId, middle);
-      Director::getInstance()->handleTouchEnded(kReplayTouchId, middle);
+      touchBegan(kReplayTouchId, middle);
+      touchEnded(kReplayTouchId, middle);
     });
   }
+  if (recorder_) recorder_->beforeFrame();
   const bool drawn = Director::getInstance()->stepFrame(static_cast<float>(interval), draw);
+  if (replay_) replay_->afterFrame();
   if (recorder_) recorder_->afterFrame();
   ++framesRun_;
   if (options_.frames > 0 && framesRun_ >= options_.frames) quitRequested_ = true;

@@ -1,6 +1,7 @@
 // The library's load entry: the VM hands itself over before any other entry runs.
 #include <jni.h>
 
+#include <csignal>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -22,6 +23,9 @@ constexpr const char* kHostClasses[] = {
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   engine::host::jni::setJavaVM(vm);
+  // A file-size limit must fail the store's write (EFBIG, handled like a full disk), not kill the
+  // app; the JVM ignores the signal too.
+  std::signal(SIGXFSZ, SIG_IGN);
   JNIEnv* env = nullptr;
   if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK || !env) {
     engine::logWarning("JNI_OnLoad", "no JNIEnv for this thread");

@@ -129,6 +129,8 @@ bool GameLayer::initWithLevel(int level) {
     engine::logWarning("GameLayer", "%s has no records; level %d not opened", file.c_str(), level);
     return false;
   }
+  // Everything the run draws follows from this state (a replay of the run keeps it).
+  randomAtBuild_ = ParseUtils::randomState();
   levelScript_ = challenge_ ? drawChallengeList() : objects;
   recordCount_ = int(levelScript_.size());
   if (!levelScript_.isDictionary() || recordCount_ == 0) {

@@ -17,6 +17,7 @@
 // ParseUtils::getRandom, seeded from ParseUtils::now(), which tests and tools may fix.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,11 @@ class GameLayer : public engine::Layer {
   int getHits() const { return hits_; }
   // Level objects made so far in this run.
   int getObjectsCreated() const { return objectsCreated_; }
+  // Frames the loop has played (ticks that were not stopped): the clock of a replay, which a
+  // pause does not move.
+  int getPlayFrames() const { return playFrames_; }
+  // The random sequence's state when the layer was built: the challenge lists drawn follow from it.
+  uint32_t getRandomAtBuild() const { return randomAtBuild_; }
 
   // Class-wide state of the level scene.
   static int getScore() { return _score; }
@@ -243,6 +249,8 @@ class GameLayer : public engine::Layer {
   bool runLost_ = false;
   int hits_ = 0;
   int objectsCreated_ = 0;
+  int playFrames_ = 0;
+  uint32_t randomAtBuild_ = 0;
   float backgroundTileWidth_ = 0;
 
   engine::Ptr<engine::ProgressNode> itemTimers_[kItemSlots];

@@ -53,6 +53,7 @@ void sendToPlayer(int kind) {
 
 void GameLayer::tick(float dt) {
   if (stopped_) return;
+  ++playFrames_;
 
   if (!UserOptions::bypassExpired()) {
     if (auto* label = dynamic_cast<engine::TextLabel*>(getChildByTag(kPassLabelTag))) {

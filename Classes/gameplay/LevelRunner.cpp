@@ -10,10 +10,13 @@
 #include "engine/core/Director.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
 #include "gameplay/GameLayer.h"
+#include "gameplay/LevelReplay.h"
+#include "gameplay/LevelReplayDriver.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
 #include "shell/GameReset.h"
@@ -67,9 +70,12 @@ std::string LevelRunResult::toJson() const {
 LevelRun::LevelRun(engine::Harness& harness, LevelRunOptions options)
     : harness_(harness), options_(std::move(options)) {}
 
+LevelRun::~LevelRun() = default;
+
 
 bool LevelRun::prepare() {
-  nextTouch_ = 0;
+  schedule_ = std::make_unique<ReplaySchedule>(options_);
+  layerFrames_ = 0;
   frames_ = 0;
   touchesMade_ = 0;
   finished_ = false;
@@ -81,11 +87,11 @@ bool LevelRun::prepare() {
   engine::Director::getInstance()->setTimeScale(1.0f);
   ScreenMetrics::compute(harness_.windowSize());
   UserOptions::setIsOnChallenge(options_.challenge);
-
   // What the launch loads for every screen: the shared interface sheet.
   engine::Texture* ui = engine::TextureCache::getInstance()->addImage("UISheet.png");
   engine::FrameCache::getInstance()->addSpriteFramesWithFile("UISheet.plist", ui);
 
+  ReplaySchedule::prepareRecord(options_);
   engine::Ptr<engine::Scene> scene = GameLayer::scene(options_.level);
   opened_ = scene != nullptr;
   if (!opened_) return false;
@@ -103,21 +109,28 @@ void LevelRun::touch() {
   harness_.tap(engine::Vec2(window.width / 2, window.height / 2));
 }
 
+int LevelRun::playFrames() const { return schedule_ ? schedule_->playFrames(layer()) : 0; }
+
 bool LevelRun::step() {
   if (!opened_ || finished_) return false;
-  GameLayer* level = layer();
-  const float now = level ? level->getElapsed() : 0;
-  while (nextTouch_ < options_.touches.size() && options_.touches[nextTouch_] <= now) {
-    touch();
-    ++nextTouch_;
-  }
+  schedule_->beforeFrame(layer(), [this] { touch(); });
   harness_.step(kFrameSeconds);
   ++frames_;
-  level = layer();
-  // The frame cap guards a level that never starts its clock.
+  ++layerFrames_;
+  if (schedule_->revivePending()) {
+    // The revived level takes over at the end of the frame after the button.
+    GameLayer* running = runningGameLayer();
+    if (running && running != layer_.get()) {
+      layer_ = running;
+      layerFrames_ = 0;
+    }
+  }
+  GameLayer* level = layer();
+  const bool awaitingRevive = schedule_->afterFrame(level);
+  // The frame cap guards a level that never starts its clock (or a revive that never comes).
   const int frameCap = int((options_.maxSeconds + kStartSeconds) / kFrameSeconds) + 1;
-  if (!level || level->hasRunEnded() || level->getElapsed() >= options_.maxSeconds ||
-      frames_ >= frameCap) {
+  if (!level || (level->hasRunEnded() && !awaitingRevive) ||
+      level->getElapsed() >= options_.maxSeconds || layerFrames_ >= frameCap) {
     finished_ = true;
   }
   return !finished_;
@@ -130,10 +143,11 @@ LevelRunResult LevelRun::play() {
   return result();
 }
 
-LevelRunResult LevelRun::result() const {
+LevelRunResult LevelRun::result() const { return resultOf(layer(), frames_); }
+
+LevelRunResult LevelRun::resultOf(const GameLayer* level, int frames) {
   LevelRunResult out;
-  out.frames = frames_;
-  GameLayer* level = layer();
+  out.frames = frames;
   if (!level) return out;
   out.won = level->hasRunEnded() && !level->runWasLost();
   out.result = !level->hasRunEnded() ? LevelRunResult::kUnfinished
@@ -168,6 +182,8 @@ bool LevelRunner::parseArguments(const std::vector<std::string>& args, LevelRunO
                                  std::string& error) {
   options = LevelRunOptions();
   bool haveLevel = false;
+  // What a replay file holds cannot also come from the command line.
+  std::string replay, runOption;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](const char* name, std::string& out) {
@@ -179,7 +195,16 @@ bool LevelRunner::parseArguments(const std::vector<std::string>& args, LevelRunO
       return true;
     };
     std::string text;
-    if (arg == "--challenge") {
+    if (arg == "--challenge" || arg == "--seed" || arg == "--touches") runOption = arg;
+    if (arg == "--replay") {
+      if (!value("--replay", replay)) return false;
+      if (replay.empty()) {
+        error = "--replay needs a file name";
+        return false;
+      }
+    } else if (arg == "--headless") {
+      // What `./zb play` passes with a replay; the runner is always headless.
+    } else if (arg == "--challenge") {
       options.challenge = true;
     } else if (arg == "--seed") {
       long long seed = 0;
@@ -219,13 +244,23 @@ bool LevelRunner::parseArguments(const std::vector<std::string>& args, LevelRunO
       }
       options.level = int(level);
       haveLevel = true;
+      runOption = "the level index";
     } else {
       error = "unknown argument \"" + arg + "\"";
       return false;
     }
   }
+  if (!replay.empty()) {
+    if (!runOption.empty()) {
+      error = runOption + " cannot be given with --replay: the replay holds the run";
+      return false;
+    }
+    // The replay fills in the run; the time limit given here stays.
+    return LevelReplay::read(replay, options, error);
+  }
   if (!haveLevel) {
-    error = "which level? usage: level N [--challenge] [--seed S] [--touches T1,T2,...]";
+    error = "which level? usage: level N [--challenge] [--seed S] [--touches T1,T2,...] "
+            "[--max-seconds M] | level --replay FILE [--max-seconds M]";
     return false;
   }
   return true;

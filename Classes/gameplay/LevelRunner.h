@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,14 +29,54 @@ namespace engine {
 class Harness;
 }
 
+// An item spent during a run: item 1-3 (slow motion, cure, shield), before the given play frame.
+struct LevelRunItemUse {
+  int item = 0;
+  int frame = 0;
+  bool operator==(const LevelRunItemUse&) const = default;
+};
+
+// A revive from the lost panel: the play frame at which the run was lost, and how many frames the
+// panel was up before the revive button was pressed.
+struct LevelRunRevive {
+  int lostAt = 0;
+  int waited = 0;
+  bool operator==(const LevelRunRevive&) const = default;
+};
+
+// The record's items and upgrades at the start of a run.
+struct LevelRunRecord {
+  static constexpr int kMaxUpgrade = 3;
+  int items[3] = {0, 0, 0};  // slow motion, cure, shield
+  int jumpUpgrade = 0;
+  int heartUpgrade = 0;
+  bool operator==(const LevelRunRecord&) const = default;
+};
+
 struct LevelRunOptions {
   int level = 0;
   bool challenge = false;
   uint32_t seed = 1;
   // Level times of the touches, in seconds, in non-decreasing order.
   std::vector<float> touches;
+  // Touches by play frame (GameLayer::getPlayFrames, counted on across revives): each is made
+  // before the frame that number of play frames in. Non-decreasing. Exact where level time is
+  // not: slow motion and the revive replay change how much level time a frame is.
+  std::vector<int> touchFrames;
+  // Items spent, by play frame, non-decreasing.
+  std::vector<LevelRunItemUse> itemUses;
+  // Revives, in the order they were made.
+  std::vector<LevelRunRevive> revives;
+  // The record's items and upgrades at the start; none: a fresh record's.
+  std::optional<LevelRunRecord> record;
+  // The random sequence's state when the level is built (ParseUtils::randomState); none: the
+  // one the seed's clock gives.
+  std::optional<uint32_t> randomState;
   // A run still going after this much level time is stopped and reported unfinished.
   float maxSeconds = 600;
+
+  // What a replay file holds (everything above but the time limit), back to a fresh run's.
+  void clearRun();
 };
 
 struct LevelRunResult {
@@ -58,6 +100,8 @@ struct LevelRunResult {
 };
 
 // The run step by step inside the caller's harness.
+class ReplaySchedule;
+
 class LevelRun {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -65,6 +109,7 @@ class LevelRun {
   static constexpr float kStartSeconds = 1.3f;
 
   LevelRun(engine::Harness& harness, LevelRunOptions options);
+  ~LevelRun();
 
   // Resets the game's process-wide state (a fresh record on the harness's store, the level
   // scene's statics, the player, the page history), fixes the calendar clock from the seed and
@@ -83,7 +128,11 @@ class LevelRun {
   int frames() const { return frames_; }
   // Touches made so far, scheduled or not.
   int touches() const { return touchesMade_; }
+  // Play frames so far, counted on across revives (the clock of touchFrames and itemUses).
+  int playFrames() const;
   LevelRunResult result() const;
+  // How a run stands in `layer` after `frames` frames (a run driven by hand in a test).
+  static LevelRunResult resultOf(const GameLayer* layer, int frames);
 
   // The calendar time a run with this seed believes it is: a fixed day, one second later per
   // seed step. Inline, so a replay played in the window (which ships without the runner) sets
@@ -95,7 +144,8 @@ class LevelRun {
   engine::Harness& harness_;
   LevelRunOptions options_;
   engine::WeakPtr<GameLayer> layer_;
-  size_t nextTouch_ = 0;
+  std::unique_ptr<ReplaySchedule> schedule_;
+  int layerFrames_ = 0;  // frames since the running attempt's layer took over
   int frames_ = 0;
   int touchesMade_ = 0;
   bool opened_ = false;
@@ -110,7 +160,9 @@ class LevelRunner {
   static LevelRunResult run(const LevelRunOptions& options);
 
   // The command line after the level word: N [--challenge] [--seed S] [--touches T1,T2,...]
-  // [--max-seconds M]. False with a one-line reason when the arguments are wrong.
+  // [--max-seconds M], or --replay FILE [--headless] [--max-seconds M] (the file holds the run,
+  // so the options that give a run are refused beside it). False with a one-line reason when the
+  // arguments are wrong or the replay cannot be read.
   static bool parseArguments(const std::vector<std::string>& args, LevelRunOptions& options,
                              std::string& error);
 };

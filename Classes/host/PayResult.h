@@ -7,8 +7,8 @@
 // The pending pack is one process-wide value, not a member of any screen, so a report that
 // arrives after the player left the coin shop still credits it. A failure leaves it pending, so
 // a later success still credits it; a success credits it once and clears it, so a store that
-// reports the same success twice does not pay out twice. Starting another purchase or building
-// the coin shop again also replaces it.
+// reports the same success twice does not pay out twice. Starting another purchase replaces it;
+// leaving and opening the coin shop again does not, so money paid is never lost to a late report.
 #pragma once
 
 class PayResult {
@@ -23,7 +23,7 @@ class PayResult {
 
   // The pack whose purchase was last started, or kNoPurchase.
   static int pendingPurchase();
-  // The coin shop forgets any earlier purchase when it is built.
+  // Forgets the pending pack (a fresh game).
   static void clearPendingPurchase();
 
   // What a buy button does after its click sound: the pack becomes pending and the host's

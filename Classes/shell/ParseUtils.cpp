@@ -61,18 +61,44 @@ int ParseUtils::getDateDiffFromDate(std::time_t start, std::time_t end, TagDateT
   return static_cast<int>(std::clamp<long long>(units, INT_MIN, INT_MAX));
 }
 
+namespace {
+
+constexpr uint32_t kRandomMultiplier = 1103515245u;
+constexpr uint32_t kRandomIncrement = 12345u;
+// The multiplier's inverse modulo 2^32: steps the sequence one value back.
+constexpr uint32_t kRandomMultiplierInverse = 0xeeb9eb65u;
+static_assert(kRandomMultiplier * kRandomMultiplierInverse == 1u);
+
+// The first value of a sequence seeded from the clock: what srand48(now) then lrand48() give,
+// computed here so nothing else shares the generator.
+uint32_t firstRandomFromClock() {
+  const auto seed = static_cast<uint32_t>(static_cast<long>(ParseUtils::now()));
+  unsigned short state[3] = {0x330E, static_cast<unsigned short>(seed & 0xFFFF),
+                             static_cast<unsigned short>(seed >> 16)};
+  return static_cast<uint32_t>(nrand48(state));
+}
+
+}  // namespace
+
 uint32_t ParseUtils::getRandom() {
   if (gRandomSeed == 0) {
-    // The same state srand48(now) would set, kept here so nothing else shares the generator.
-    const auto seed = static_cast<uint32_t>(static_cast<long>(now()));
-    unsigned short state[3] = {0x330E, static_cast<unsigned short>(seed & 0xFFFF),
-                               static_cast<unsigned short>(seed >> 16)};
-    gRandomSeed = static_cast<uint32_t>(nrand48(state));
+    gRandomSeed = firstRandomFromClock();
   } else {
-    gRandomSeed = gRandomSeed * 1103515245u + 12345u;  // unsigned: wraps modulo 2^32
+    gRandomSeed = gRandomSeed * kRandomMultiplier + kRandomIncrement;  // wraps modulo 2^32
   }
   return gRandomSeed;
 }
+
+uint32_t ParseUtils::randomState() {
+  // A sequence not seeded yet is seeded now, as the value before its first one, so the values
+  // that follow are the ones it would have given anyway.
+  if (gRandomSeed == 0) {
+    gRandomSeed = (firstRandomFromClock() - kRandomIncrement) * kRandomMultiplierInverse;
+  }
+  return gRandomSeed;
+}
+
+void ParseUtils::setRandomState(uint32_t state) { gRandomSeed = state; }
 
 void ParseUtils::split(const std::string& text, const std::string& separator,
                        std::vector<std::string>& out) {

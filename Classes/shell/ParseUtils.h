@@ -33,6 +33,11 @@ class ParseUtils {
   // seeds the platform's 48-bit generator with the calendar time; later calls step the seed
   // linearly.
   static uint32_t getRandom();
+  // The sequence's state: the values after it follow from it alone (a replay keeps it, so a run
+  // whose draws came from the wall clock draws the same again). Reading it seeds a sequence not
+  // seeded yet without changing the values it gives. A state of 0 means "seed from the clock".
+  static uint32_t randomState();
+  static void setRandomState(uint32_t state);
 
   // Appends the pieces of `text` between occurrences of `separator` to `out` (not cleared).
   // Empty pieces are kept; a text without the separator is appended whole. An empty separator

@@ -18,7 +18,7 @@ engine::Ptr<engine::Scene> CoinShopScene::scene() {
 
 bool CoinShopScene::init() {
   setKeypadEnabled(true);
-  PayResult::clearPendingPurchase();
+  // A purchase still pending stays so: the store may report on it after the player came back.
   ShopCommon::addBackground(this);
   engine::Menu* menu = ShopCommon::addMenu(this, 1, engine::Node::kInvalidTag);
   menu->addChild(

@@ -91,3 +91,17 @@ TEST(EditorVerdict, ANewerChangeStopsTheOldVerdict) {
   EXPECT_EQ(s.revision, 2u);
   EXPECT_FALSE(s.compiled);
 }
+
+// The checker's findings come with the verdict: a breaking platform without its delay.
+TEST(EditorVerdict, TheCheckersFindingsComeWithIt) {
+  std::string text = kShort;
+  text.replace(text.find(">1     Grass      =       10"), 27, ">1     Plank      =");
+  Verdict verdict(setup(0));
+  verdict.submit(1, text);
+  VerdictState s = verdict.waitFor(1);
+  ASSERT_TRUE(s.compiled);
+  ASSERT_EQ(s.findings.size(), 1u);
+  EXPECT_NE(s.findings[0].find("(Plank): params '' must be one number (the break delay)"),
+            std::string::npos)
+      << s.findings[0];
+}

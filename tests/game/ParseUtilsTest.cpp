@@ -169,4 +169,27 @@ TEST_F(ParseUtilsRandom, TheSameClockGivesTheSameSequence) {
   EXPECT_EQ(a2, b2);
 }
 
+TEST_F(ParseUtilsRandom, TheStateGivesTheSameValuesAgainWhateverTheClock) {
+  // Reading the state of a sequence not seeded yet (or one well on) changes none of its values,
+  // and setting it again later, on another clock, repeats them.
+  for (const int drawnBefore : {0, 3}) {
+    gClockNow = 1790000000;
+    ParseUtils::resetRandomForTests();
+    std::vector<uint32_t> plain;
+    for (int i = 0; i < drawnBefore + 4; ++i) plain.push_back(ParseUtils::getRandom());
+    ParseUtils::resetRandomForTests();
+    for (int i = 0; i < drawnBefore; ++i) ParseUtils::getRandom();
+    const uint32_t state = ParseUtils::randomState();
+    std::vector<uint32_t> after;
+    for (int i = 0; i < 4; ++i) after.push_back(ParseUtils::getRandom());
+    EXPECT_EQ(after, std::vector<uint32_t>(plain.begin() + drawnBefore, plain.end()));
+    gClockNow = 5;
+    ParseUtils::resetRandomForTests();
+    ParseUtils::setRandomState(state);
+    std::vector<uint32_t> again;
+    for (int i = 0; i < 4; ++i) again.push_back(ParseUtils::getRandom());
+    EXPECT_EQ(again, after);
+  }
+}
+
 }  // namespace

@@ -66,7 +66,7 @@ void EditorModel::relayout() { layout_ = layOut(source_, catalogue_); }
 
 void EditorModel::writeJournal() {
   // A journal that cannot be written costs only the crash safety, never the edit.
-  std::string why = writeFileAtomically(journalPath(), text());
+  std::string why = writeFileAtomically(journalPath(), text(), false);
   if (!why.empty()) std::fprintf(stderr, "[editor] journal %s: %s\n", journalPath().c_str(), why.c_str());
 }
 
@@ -85,13 +85,15 @@ double EditorModel::snap(double v) const {
   return grid_ > 0 ? std::round(v / grid_) * grid_ : v;
 }
 
-size_t EditorModel::place(const std::string& name, double d, double top, int list) {
+size_t EditorModel::place(const std::string& name, double d, double top, int list,
+                          const std::string& params) {
   LevelSource next = source_;
   SourceLine line;
   line.isObject = true;  // no text: written from its fields
   line.object.where = formatNumber(snap(d));
   line.object.name = name;
   line.object.height = formatNumber(snap(top));
+  line.object.params = params;
   // The end of its course: before the header of the next list, else the end of the file.
   size_t at = next.lines.size();
   if (list >= 0) {

@@ -62,7 +62,8 @@ class EditorModel {
   // Places an object at the course position and top given (snapped), at the end of its course
   // (the challenge list `list`, -1 for an ordinary level) so no other object's place changes.
   // Returns its line.
-  size_t place(const std::string& name, double d, double top, int list = -1);
+  size_t place(const std::string& name, double d, double top, int list = -1,
+               const std::string& params = "");
   // Moves the object on `line` by (dd, dtop) metres, its new place snapped; "+"/">"/"^"/"="
   // forms keep their form. Objects placed relative to a platform move with it.
   bool move(size_t line, double dd, double dtop);

@@ -12,7 +12,7 @@
 
 namespace editor {
 
-std::string writeFileAtomically(const std::string& path, const std::string& data) {
+std::string writeFileAtomically(const std::string& path, const std::string& data, bool durable) {
   std::string temp = path + ".tmp-" + std::to_string(getpid());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return std::string(std::strerror(errno));
@@ -28,7 +28,7 @@ std::string writeFileAtomically(const std::string& path, const std::string& data
     }
     done += size_t(n);
   }
-  if (::fsync(fd) != 0) {
+  if (durable && ::fsync(fd) != 0) {
     std::string why = std::strerror(errno);
     ::close(fd);
     ::unlink(temp.c_str());

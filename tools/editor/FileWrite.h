@@ -10,8 +10,11 @@
 
 namespace editor {
 
-// Empty on success, else why the file could not be written.
-std::string writeFileAtomically(const std::string& path, const std::string& data);
+// Empty on success, else why the file could not be written. `durable` waits for the disk too
+// (a saved level); without it the file survives a killed process but maybe not a power cut,
+// which is enough for the journal and keeps each change quick.
+std::string writeFileAtomically(const std::string& path, const std::string& data,
+                                bool durable = true);
 std::optional<std::string> readWholeFile(const std::string& path);
 bool fileExists(const std::string& path);
 

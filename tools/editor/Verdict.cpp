@@ -1,46 +1,17 @@
 #include "tools/editor/Verdict.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include "tools/editor/FileWrite.h"
+#include "tools/editor/LevelRoot.h"
 #include "tools/levels/LevelData.h"
 
 namespace editor {
 
 namespace {
-
-std::string makeWorkDir() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zb-editor-XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  return ::mkdtemp(buf.data()) ? std::string(buf.data()) : "";
-}
-
-void removeTree(const std::string& path) {
-  if (DIR* dir = ::opendir(path.c_str())) {
-    while (dirent* e = ::readdir(dir)) {
-      std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      std::string child = path + "/" + name;
-      struct stat st;
-      if (::lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        removeTree(child);
-      else
-        ::unlink(child.c_str());
-    }
-    ::closedir(dir);
-  }
-  ::rmdir(path.c_str());
-}
 
 std::vector<float> numbersAfter(std::istringstream& in) {
   std::vector<float> out;
@@ -104,7 +75,7 @@ void readProverOutput(const std::string& output, VerdictState& s) {
 }
 
 Verdict::Verdict(VerdictSetup setup) : setup_(std::move(setup)) {
-  workDir_ = makeWorkDir();
+  workDir_ = makeWorkDirectory("zb-verdict");
   root_ = workDir_ + "/root";
   worker_ = std::thread([this] { work(); });
 }
@@ -146,30 +117,8 @@ VerdictState Verdict::waitFor(uint64_t revision) const {
   return state_;
 }
 
-// The game's assets with this level's file replaced: links to everything but the levels, and
-// a levels folder of links but for the file the compiler writes.
 bool Verdict::prepareRoot() {
-  if (workDir_.empty()) return false;
-  struct stat st;
-  if (::stat((root_ + "/levels").c_str(), &st) == 0) return true;
-  ::mkdir(root_.c_str(), 0755);
-  ::mkdir((root_ + "/levels").c_str(), 0755);
-  const std::string mine = levels::levelFileName(setup_.level, false);  // levels/LevelS_NN.plist
-  auto linkAll = [&](const std::string& from, const std::string& to, const std::string& skip) {
-    DIR* dir = ::opendir(from.c_str());
-    if (!dir) return false;
-    bool linked = true;
-    while (dirent* e = ::readdir(dir)) {
-      std::string name = e->d_name;
-      if (name == "." || name == ".." || name == skip) continue;
-      if (::symlink((from + "/" + name).c_str(), (to + "/" + name).c_str()) != 0 && errno != EEXIST)
-        linked = false;
-    }
-    ::closedir(dir);
-    return linked;
-  };
-  return linkAll(setup_.assets, root_, "levels") &&
-         linkAll(setup_.assets + "/levels", root_ + "/levels", mine.substr(mine.find('/') + 1));
+  return !workDir_.empty() && linkLevelRoot(setup_.assets, root_, setup_.level);
 }
 
 void Verdict::work() {
@@ -188,21 +137,11 @@ void Verdict::work() {
     VerdictState answer;
     answer.revision = revision;
     answer.phase = VerdictState::kDone;
-    const std::string source = workDir_ + "/edit.lvl";
-    const std::string levelFile = root_ + "/" + levels::levelFileName(setup_.level, false);
-    std::string why = prepareRoot() ? writeFileAtomically(source, text) : "no work folder";
-    if (why.empty()) {
-      ::unlink(levelFile.c_str());
-      auto run = compiler_.run({setup_.python, setup_.compiler, "--file", source, levelFile});
-      answer.compiled = run.exitCode == 0;
-      if (!answer.compiled) {
-        std::string line = run.errors.substr(0, run.errors.find('\n'));
-        size_t at = line.find(".lvl: ");
-        answer.compileError = at == std::string::npos ? line : line.substr(at + 6);
-      }
-    } else {
-      answer.compileError = why;
-    }
+    const std::string levelFile = levelFileIn(root_, setup_.level);
+    answer.compileError = prepareRoot() ? compileLevelText(setup_.python, setup_.compiler, text,
+                                                           workDir_, levelFile)
+                                        : "no work folder";
+    answer.compiled = answer.compileError.empty();
     if (answer.compiled) {
       std::string replay = workDir_ + "/proven-" + std::to_string(revision) + ".replay";
       auto run = prover_.run({setup_.prover, "--root", root_, "--level",

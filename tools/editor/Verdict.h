@@ -76,7 +76,7 @@ class Verdict {
   std::string text_;
   bool quit_ = false;
   VerdictState state_;
-  Subprocess compiler_, prover_;
+  Subprocess prover_;
   std::thread worker_;
 };
 

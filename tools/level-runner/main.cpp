@@ -1,28 +1,20 @@
 // zb-level: plays one level headless with the real game code and prints how the run ended as one
-// JSON line. `./zb level N [--challenge] [--seed S] [--touches T1,T2,...] [--max-seconds M]`.
+// JSON line. `./zb level N [--challenge] [--seed S] [--touches T1,T2,...] [--max-seconds M]`, or
+// `zb-level --replay FILE [--max-seconds M]` for the run a replay file holds (`./zb play
+// --headless --replay FILE` comes here). A wrong argument or an unreadable replay is one line
+// and exit status 2; a level that does not open, exit status 1.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "gameplay/LevelReplay.h"
 #include "gameplay/LevelRunner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   LevelRunOptions options;
   std::string error;
-  // `--replay FILE` (with `--headless`, as `./zb play` passes it): the run a replay file holds.
-  std::string replay;
-  for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "--replay") replay = args[i + 1];
-  }
-  if (!replay.empty()) {
-    if (!LevelReplay::read(replay, options, error)) {
-      std::fprintf(stderr, "zb level: %s\n", error.c_str());
-      return 1;
-    }
-  } else if (!LevelRunner::parseArguments(args, options, error)) {
+  if (!LevelRunner::parseArguments(args, options, error)) {
     std::fprintf(stderr, "zb level: %s\n", error.c_str());
     return 2;
   }

@@ -72,8 +72,10 @@ TEST_F(CoinShop, APackIsCreditedOnceForEachSuccessfulPurchase) {
       {"t0 r0 r0", 1000},     // the same success reported twice pays once
       {"t0 r0 t0 r0", 2000},  // two purchases pay twice
       {"t2 t4 r0", 35000},    // the last tap wins
-      {"r0", 0},              // nothing bought since the shop opened
-      {"t3 open r0", 0},      // opening the shop anew forgets the purchase
+      {"r0", 0},              // nothing pending: the last success was credited
+      // A report that comes after the player left and opened the shop again still pays.
+      {"t3 open r0", 15000},
+      {"t1 r1 open open r0", 3500},
   };
   for (const Case& c : cases) {
     open(PAGE_COIN_SHOP);

@@ -1,0 +1,57 @@
+// EditorPlay: the real game played from the editor, from the level's start or from a point of
+// the course.
+//
+// The level as it stands in the editor (saved or not) is compiled into a resource root of its
+// own and opened with the level runner inside the editor's harness. Played from a point, the
+// course is cut there: what lies before it is left out and the rest moves up so the point
+// passes the player's column as the level clock starts, and the falling player lands on the
+// platform under it. The player's feet are noted every frame, for the editor to draw the run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gameplay/LevelRunner.h"
+#include "tools/editor/EditorModel.h"
+
+namespace engine {
+class Harness;
+}
+
+namespace editor {
+
+// The source of the course from `fromD` on, every position written out in metres.
+std::string courseFrom(const EditorModel& model, double fromD);
+
+class EditorPlay {
+ public:
+  struct Setup {
+    std::string assets, compiler, python = "/usr/bin/python3";
+    int level = 0;
+  };
+  EditorPlay(engine::Harness& harness, Setup setup);
+  ~EditorPlay();
+
+  // False with `error` when the level does not compile or open.
+  bool start(const EditorModel& model, double fromD, std::string& error);
+  // One frame of the run; false once it has ended.
+  bool step();
+  // The player's touch.
+  void touch();
+  double from() const { return from_; }
+  // The player's feet, course metres above the screen's middle, per frame of level time.
+  const std::vector<float>& path() const { return path_; }
+  LevelRunResult result() const;
+
+ private:
+  engine::Harness& harness_;
+  Setup setup_;
+  std::string workDir_, root_, savedRoot_;
+  std::unique_ptr<LevelRun> run_;
+  std::vector<float> path_;
+  double from_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace editor
