@@ -3,6 +3,10 @@
 // number of live level objects, and heap allocations per frame in steady play (frames that create
 // no object, from the player's placing to the run's end; the frame that ends the run builds the
 // results and is not play). Replaces the global operator new to count allocations.
+//
+// Beside the frames, the same run as a whole process: `zb-level --replay` spawned and timed from
+// exec to exit (`process_ms`), against the time of its frames alone (`frames_ms`: every frame
+// stepped, opening included). Target: process ≤ 2 × frames for a whole level.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +15,7 @@
 #include <new>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "CountingAllocator.h"
 #include "engine/testing/Harness.h"
 #include "gameplay/GameEvent.h"
@@ -43,6 +48,13 @@ constexpr LevelCase kCases[] = {
     {0, false, false}, {15, false, false}, {31, false, false}, {0, true, true}};
 
 // The committed winning replay of an ordinary level: the whole level, start to goal.
+std::string replayPath(const LevelCase& c) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/../assets-src/levels/replays/Level%d_%02d.replay",
+                c.level / 8 + 1, c.level % 8 + 1);
+  return std::string(ZB_ASSETS_DIR) + name;
+}
+
 LevelRunOptions optionsFor(const LevelCase& c) {
   LevelRunOptions options;
   options.level = c.level;
@@ -50,12 +62,9 @@ LevelRunOptions optionsFor(const LevelCase& c) {
   options.seed = 5;
   options.maxSeconds = 60;
   if (!c.challenge) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/../assets-src/levels/replays/Level%d_%02d.replay",
-                  c.level / 8 + 1, c.level % 8 + 1);
     std::string error;
     options.maxSeconds = 600;
-    if (!LevelReplay::read(std::string(ZB_ASSETS_DIR) + name, options, error)) {
+    if (!LevelReplay::read(replayPath(c), options, error)) {
       std::fprintf(stderr, "bench_level: no replay for level %d (%s)\n", c.level, error.c_str());
     }
   }
@@ -125,6 +134,21 @@ void BM_Level(benchmark::State& state) {
       steadyFrames ? double(steadyAllocations) / double(steadyFrames) : 0;
   state.counters["allocs_per_quiet_frame"] =
       quietFrames ? double(quietAllocations) / double(quietFrames) : 0;
+
+  const double framesMs = 1e3 * (frameSeconds + openingSeconds) / double(state.iterations());
+  state.counters["frames_ms"] = framesMs;
+  if (!c.challenge) {
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < 5; ++i) {
+      const bench::ChildRun run = bench::runChild({ZB_LEVEL_BINARY, "--replay", replayPath(c)});
+      if (run.status != 0) break;
+      wall.push_back(run.wallMs);
+      cpu.push_back(run.cpuMs);
+    }
+    state.counters["process_ms"] = bench::median(wall);
+    state.counters["process_cpu_ms"] = bench::median(cpu);
+    state.counters["process_per_frames"] = framesMs > 0 ? bench::median(wall) / framesMs : 0;
+  }
 }
 BENCHMARK(BM_Level)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -87,6 +87,8 @@ bool GlTextureTable::upload(const Texture& texture, Entry& entry) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA,
                is4444 ? GL_UNSIGNED_SHORT_4_4_4_4 : GL_UNSIGNED_BYTE, texture.getData().data());
   ++uploads_;
+  // The GPU has the pixels now; a texture read from a file reads it again if it must re-upload.
+  texture.releasePixels();
   return true;
 }
 

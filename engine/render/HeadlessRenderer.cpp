@@ -91,9 +91,10 @@ void HeadlessRenderer::render(const RenderQueue& queue, const Size& viewSize,
   if (!egl_.makeCurrent() || !ensureFramebuffer()) return;
   gl_.render(queue, viewSize, clear);
   // Nothing swaps an offscreen framebuffer, so nothing else would hand the frame to the driver:
-  // without a flush it queues every frame's commands and buffers, and a long run grows by the
-  // better part of a megabyte a frame.
-  glFlush();
+  // left alone it queues every frame's commands and buffers, and a long run grows by the better
+  // part of a megabyte a frame. A flush alone still lets a software driver keep tens of frames in
+  // flight when they are cheap; waiting for each frame keeps memory flat.
+  glFinish();
 }
 
 void HeadlessRenderer::onContextLost() {

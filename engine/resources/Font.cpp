@@ -20,7 +20,8 @@ struct Font::Face {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   std::vector<uint8_t> bytes;  // FreeType reads the face from this buffer while it lives
-  // Advance widths per (size in 1/64 points, glyph): layouts run on every text change.
+  // Advance widths per (size in 1/64 points, glyph), negative for a glyph that does not load or
+  // has no outline: layouts run on every text change.
   std::unordered_map<uint64_t, float> advances;
 
   ~Face() {
@@ -79,8 +80,12 @@ std::unique_ptr<Font::Face> Font::openFace(const std::string& path) {
       FT_Set_Char_Size(face->face, 0, 16 * 64, 72, 72) != 0) {
     return nullptr;
   }
+  // A cut file can still "load" a glyph, with nothing in it.
   const FT_UInt glyph = FT_Get_Char_Index(face->face, 'A');
-  if (glyph == 0 || FT_Load_Glyph(face->face, glyph, FT_LOAD_RENDER) != 0) return nullptr;
+  if (glyph == 0 || FT_Load_Glyph(face->face, glyph, FT_LOAD_RENDER) != 0 ||
+      face->face->glyph->bitmap.width == 0) {
+    return nullptr;
+  }
   return face;
 }
 
@@ -91,7 +96,8 @@ Font* Font::get(const std::string& fontFile) {
 
   // The first usable candidate wins: a broken copy found first must not hide a good one.
   const std::vector<std::string> candidates = candidatePaths(fontFile);
-  for (const std::string& path : candidates) {
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const std::string& path = candidates[i];
     if (auto it = reg.fonts.find(path); it != reg.fonts.end()) {
       reg.byName[fontFile] = it->second.get();
       return it->second.get();
@@ -103,7 +109,9 @@ Font* Font::get(const std::string& fontFile) {
       logWarning("Font", "not a usable font: %s; trying the next one", path.c_str());
       continue;
     }
-    Ptr<Font> font(new Font(std::move(face), path));
+    Ptr<Font> font(new Font(std::move(face), path,
+                            std::vector<std::string>(candidates.begin() + long(i) + 1,
+                                                     candidates.end())));
     Font* raw = font.get();
     reg.fonts.emplace(path, std::move(font));
     reg.byName[fontFile] = raw;
@@ -122,8 +130,8 @@ void Font::clearCache() {
   registry().reportedMissing.clear();
 }
 
-Font::Font(std::unique_ptr<Face> face, std::string path)
-    : face_(std::move(face)), path_(std::move(path)) {}
+Font::Font(std::unique_ptr<Face> face, std::string path, std::vector<std::string> later)
+    : face_(std::move(face)), path_(std::move(path)), laterCandidates_(std::move(later)) {}
 
 Font::~Font() = default;
 
@@ -132,6 +140,92 @@ void Font::setSize(float size) {
   // 72 dpi makes one point one pixel.
   FT_Set_Char_Size(face_->face, 0, FT_F26Dot6(std::lround(size * 64.0f)), 72, 72);
   currentSize_ = size;
+}
+
+// The later candidates that open, each opened once and shared through the registry.
+const std::vector<Font*>& Font::fallbacks() {
+  if (fallbacksResolved_) return fallbacks_;
+  fallbacksResolved_ = true;
+  FontRegistry& reg = registry();
+  for (const std::string& path : laterCandidates_) {
+    if (fallbacks_.size() == 255) break;
+    if (auto it = reg.fonts.find(path); it != reg.fonts.end()) {
+      fallbacks_.push_back(it->second.get());
+      continue;
+    }
+    if (reg.unusable.count(path)) continue;
+    std::unique_ptr<Face> face = openFace(path);
+    if (!face) {
+      reg.unusable.insert(path);
+      continue;
+    }
+    Ptr<Font> font(new Font(std::move(face), path, {}));
+    fallbacks_.push_back(font.get());
+    reg.fonts.emplace(path, std::move(font));
+  }
+  return fallbacks_;
+}
+
+Font* Font::faceFont(uint8_t n) {
+  if (n == 0) return this;
+  const std::vector<Font*>& others = fallbacks();
+  return n <= others.size() ? others[n - 1] : this;
+}
+
+float Font::advanceOf(uint32_t glyph) {
+  const uint64_t key = (uint64_t(std::lround(currentSize_ * 64.0f)) << 32) | glyph;
+  auto [it, fresh] = face_->advances.try_emplace(key, -1.0f);
+  if (fresh && FT_Load_Glyph(face_->face, glyph, FT_LOAD_DEFAULT) == 0) {
+    const FT_GlyphSlot slot = face_->face->glyph;
+    const bool ink = slot->format == FT_GLYPH_FORMAT_OUTLINE ? slot->outline.n_contours > 0
+                                                             : slot->bitmap.width > 0;
+    it->second = ink ? float(slot->advance.x) / 64.0f : -float(slot->advance.x) / 64.0f - 1.0f;
+  }
+  return it->second;
+}
+
+namespace {
+
+// Characters whose glyph is rightly empty: spaces, controls and invisible formatting.
+bool drawsNothing(char32_t cp) {
+  return cp <= 0x20 || (cp >= 0x7f && cp <= 0xa0) || cp == 0xad || (cp >= 0x2000 && cp <= 0x200f) ||
+         (cp >= 0x2028 && cp <= 0x202f) || (cp >= 0x205f && cp <= 0x206f) || cp == 0x3000 ||
+         cp == 0xfeff;
+}
+
+// advanceOf's value back as an advance: an empty glyph (negative) still moves the pen.
+float advanceWidth(float value) { return value >= 0 ? value : -value - 1.0f; }
+
+}  // namespace
+
+std::pair<uint8_t, uint32_t> Font::pickGlyph(char32_t cp, float size) {
+  const uint32_t own = FT_Get_Char_Index(face_->face, FT_ULong(cp));
+  if (own != 0 && (advanceOf(own) >= 0 || drawsNothing(cp))) return {0, own};
+  if (drawsNothing(cp)) return {0, own};
+  uint8_t n = 0;
+  std::pair<uint8_t, uint32_t> picked{0, own};
+  const Font* from = nullptr;
+  for (Font* other : fallbacks()) {
+    ++n;
+    other->setSize(size);
+    const uint32_t glyph = FT_Get_Char_Index(other->face_->face, FT_ULong(cp));
+    if (glyph != 0 && other->advanceOf(glyph) >= 0) {
+      picked = {n, glyph};
+      from = other;
+      break;
+    }
+  }
+  if (!missingReported_) {
+    missingReported_ = true;
+    if (from) {
+      logWarning("Font", "%s cannot draw U+%04X and may lack more; they are drawn from %s",
+                 path_.c_str(), unsigned(cp), from->path_.c_str());
+    } else {
+      logWarning("Font", "%s cannot draw U+%04X and may lack more; no other font has them",
+                 path_.c_str(), unsigned(cp));
+    }
+  }
+  return picked;
 }
 
 TextLayout Font::layout(std::string_view utf8, float size, float wrapWidth) {
@@ -145,15 +239,6 @@ TextLayout Font::layout(std::string_view utf8, float size, float wrapWidth) {
   std::vector<char32_t> codepoints;
   decodeUtf8(utf8, codepoints);
   if (codepoints.empty()) return out;
-
-  const uint64_t sizeKey = uint64_t(std::lround(size * 64.0f)) << 32;
-  auto advanceOf = [&](uint32_t glyph) {
-    auto [it, fresh] = face_->advances.try_emplace(sizeKey | glyph, 0.0f);
-    if (fresh && FT_Load_Glyph(face_->face, glyph, FT_LOAD_DEFAULT) == 0) {
-      it->second = float(face_->face->glyph->advance.x) / 64.0f;
-    }
-    return it->second;
-  };
 
   TextLayout::Line line;
   float pen = 0;
@@ -172,8 +257,8 @@ TextLayout Font::layout(std::string_view utf8, float size, float wrapWidth) {
       continue;
     }
     if (cp == '\r') continue;
-    const uint32_t glyph = FT_Get_Char_Index(face_->face, FT_ULong(cp));
-    const float advance = advanceOf(glyph);
+    const auto [faceIndex, glyph] = pickGlyph(cp, size);
+    const float advance = advanceWidth(faceFont(faceIndex)->advanceOf(glyph));
     const bool isSpace = cp == ' ' || cp == '\t';
     if (wrapWidth > 0 && !isSpace && pen + advance > wrapWidth + 0.01f && !line.glyphs.empty()) {
       TextLayout::Line next;
@@ -204,7 +289,7 @@ TextLayout Font::layout(std::string_view utf8, float size, float wrapWidth) {
       breakAt = line.glyphs.size();
       hasBreak = true;
     }
-    line.glyphs.push_back({glyph, pen, advance, isSpace});
+    line.glyphs.push_back({glyph, pen, advance, isSpace, faceIndex});
     pen += advance;
     if (!isSpace) line.width = pen;
   }
@@ -237,8 +322,10 @@ bool Font::rasterise(const TextLayout& layout, float size, const Size& box, Text
     if (hAlign == TextHAlign::Right) left = float(width) - line.width;
     const int baseline = int(std::lround(top + float(i) * layout.lineHeight + layout.ascender));
     for (const TextLayout::Glyph& g : line.glyphs) {
-      if (FT_Load_Glyph(face_->face, g.glyphIndex, FT_LOAD_RENDER) != 0) continue;
-      const FT_GlyphSlot slot = face_->face->glyph;
+      Font* font = faceFont(g.face);
+      font->setSize(size);
+      if (FT_Load_Glyph(font->face_->face, g.glyphIndex, FT_LOAD_RENDER) != 0) continue;
+      const FT_GlyphSlot slot = font->face_->face->glyph;
       const FT_Bitmap& bitmap = slot->bitmap;
       if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
       const int x0 = int(std::lround(left + g.x)) + slot->bitmap_left;

@@ -170,6 +170,41 @@ bool Image::initWithFile(const std::string& name) {
   return ok;
 }
 
+bool Image::readSize(const std::string& path, int& width, int& height) {
+  // Signature, then the IHDR chunk: length 13, type, width, height, bit depth, colour type.
+  uint8_t header[8 + 8 + 13] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    logWarning("Image", "picture not found: %s", path.c_str());
+    return false;
+  }
+  const size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  auto word = [&header](size_t at) {
+    return png_uint_32(header[at]) << 24 | png_uint_32(header[at + 1]) << 16 |
+           png_uint_32(header[at + 2]) << 8 | png_uint_32(header[at + 3]);
+  };
+  if (got < sizeof header || png_sig_cmp(header, 0, 8) != 0) {
+    logWarning("Image", "not a PNG picture: %s", path.c_str());
+    return false;
+  }
+  const png_uint_32 w = word(16), h = word(20);
+  const unsigned depth = header[24], colour = header[25];
+  // The bit depths each colour type allows (grey, RGB, palette, grey+alpha, RGBA).
+  const bool depthFits =
+      (colour == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+      (colour == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
+      ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16));
+  if (word(8) != 13 || std::memcmp(header + 12, "IHDR", 4) != 0 || w == 0 || h == 0 ||
+      w > kMaxSide || h > kMaxSide || !depthFits) {
+    logWarning("Image", "malformed PNG %s: bad header", path.c_str());
+    return false;
+  }
+  width = int(w);
+  height = int(h);
+  return true;
+}
+
 bool Image::initWithData(const uint8_t* data, size_t size, const std::string& nameForLog) {
   clear();
   path_ = nameForLog;

@@ -27,6 +27,9 @@ class Image {
   bool initWithFile(const std::string& name);
   // Decodes PNG bytes; `nameForLog` names the source in the log line on failure.
   bool initWithData(const uint8_t* data, size_t size, const std::string& nameForLog = "<memory>");
+  // Reads only a PNG file's header: its size, without decoding a pixel. False (one log line)
+  // when the file is missing or its header is not a PNG's of a size the decoder would take.
+  static bool readSize(const std::string& path, int& width, int& height);
   // Takes RGBA8888 pixels (rows from the top). Straight pixels are premultiplied here.
   bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied);
 

@@ -1,5 +1,6 @@
 #include "engine/resources/Texture.h"
 
+#include "engine/base/Log.h"
 #include "engine/resources/Image.h"
 
 namespace engine {
@@ -37,17 +38,65 @@ Ptr<Texture> Texture::createWithImage(const Image& image, PixelFormat format,
   return texture;
 }
 
-void Texture::setImage(const Image& image, PixelFormat format) {
-  width_ = image.getWidth();
-  height_ = image.getHeight();
-  format_ = format;
+Ptr<Texture> Texture::createFromFile(const std::string& path, int width, int height,
+                                     PixelFormat format) {
+  auto texture = make<Texture>();
+  texture->path_ = path;
+  texture->width_ = width;
+  texture->height_ = height;
+  texture->format_ = format;
+  texture->fileBacked_ = true;
+  texture->newContent();
+  return texture;
+}
+
+const std::vector<uint8_t>& Texture::getData() const {
+  if (data_.empty() && fileBacked_ && !decodeFailed_) {
+    Image image;
+    if (image.initWithFile(path_) && image.getWidth() == width_ && image.getHeight() == height_) {
+      convert(image, format_);
+    } else {
+      // Image logged a file it cannot decode; a file whose size changed under us is ours.
+      if (!image.isEmpty())
+        logWarning("Texture", "%s is now %dx%d, was %dx%d: not drawn", path_.c_str(),
+                   image.getWidth(), image.getHeight(), width_, height_);
+      decodeFailed_ = true;
+    }
+  }
+  return data_;
+}
+
+void Texture::releasePixels() const {
+  if (!fileBacked_) return;
+  std::vector<uint8_t>().swap(data_);
+}
+
+void Texture::reloadFromFile() {
+  if (!fileBacked_) return;
+  std::vector<uint8_t>().swap(data_);
+  decodeFailed_ = false;
+  ++version_;
+  newContent();
+}
+
+void Texture::convert(const Image& image, PixelFormat format) const {
   if (format == PixelFormat::RGBA4444) {
     packRgba4444(image.getData(), data_);
   } else {
     data_ = image.getData();
   }
+}
+
+void Texture::newContent() { contentId_ = nextContentId(); }
+
+void Texture::setImage(const Image& image, PixelFormat format) {
+  width_ = image.getWidth();
+  height_ = image.getHeight();
+  format_ = format;
+  convert(image, format);
+  decodeFailed_ = false;
   ++version_;
-  contentId_ = nextContentId();
+  newContent();
 }
 
 }  // namespace engine

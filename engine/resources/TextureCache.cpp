@@ -29,12 +29,21 @@ Texture* TextureCache::addImage(const std::string& name) {
   }
   if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
   if (failed_.count(path)) return nullptr;
-  Image image;
-  if (!image.initWithFile(path)) {  // Image logged the reason
+  Ptr<Texture> texture;
+  if (decodesPixels_) {
+    // Decoded now, so a picture that cannot be decoded is refused here, with its log line.
+    Image image;
+    if (image.initWithFile(path)) {
+      texture = Texture::createWithImage(image, defaultFormat_, path);
+      texture->setFileBacked(true);
+    }
+  } else if (int width = 0, height = 0; Image::readSize(path, width, height)) {
+    texture = Texture::createFromFile(path, width, height, defaultFormat_);
+  }
+  if (!texture) {  // Image logged the reason
     failed_.insert(path);
     return nullptr;
   }
-  Ptr<Texture> texture = Texture::createWithImage(image, defaultFormat_, path);
   Texture* raw = texture.get();
   textures_.emplace(path, std::move(texture));
   return raw;
@@ -78,17 +87,15 @@ void TextureCache::removeAllTextures() {
 }
 
 void TextureCache::reloadAllTextures() {
-  for (auto& [key, texture] : textures_) {
-    const std::string& path = texture->getPath();
-    if (path.empty()) continue;
-    Image image;
-    if (!image.initWithFile(path)) {
-      logWarning("TextureCache", "keeping the old pixels of %s", path.c_str());
-      continue;
-    }
-    // Same object, new pixels and version: sprites keep their texture and the renderer uploads.
-    texture->setImage(image, texture->getPixelFormat());
-  }
+  // Same objects, new versions: sprites keep their texture, and each file is read and uploaded
+  // again when the texture is next drawn.
+  for (auto& [key, texture] : textures_) texture->reloadFromFile();
+}
+
+size_t TextureCache::residentBytes() const {
+  size_t bytes = 0;
+  for (const auto& [key, texture] : textures_) bytes += texture->residentBytes();
+  return bytes;
 }
 
 }  // namespace engine

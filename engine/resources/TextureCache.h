@@ -1,8 +1,11 @@
 // TextureCache: the picture cache. One Texture per file, keyed by its full path.
 //
 // The default pixel format applies to pictures loaded after it is set. reloadAllTextures()
-// re-reads every file-backed texture in place (same Texture objects, new version), which is what
-// recovering from a lost GL context needs; textures made from generated images keep their pixels.
+// re-reads every file-backed texture in place (same Texture objects, new version, the file read
+// again when next drawn), which is what recovering from a lost GL context needs; textures made
+// from generated images keep their pixels. With setDecodesPixels(false) (a run whose renderer
+// draws no pixels) a picture is loaded by reading its size from the file's header only; its
+// pixels are decoded only if something asks for them.
 #pragma once
 
 #include <string>
@@ -32,6 +35,11 @@ class TextureCache {
   void removeAllTextures();
   void reloadAllTextures();
 
+  void setDecodesPixels(bool decodes) { decodesPixels_ = decodes; }
+  bool decodesPixels() const { return decodesPixels_; }
+  // Bytes of pixels the cached textures hold in memory now.
+  size_t residentBytes() const;
+
   void setDefaultPixelFormat(PixelFormat format) { defaultFormat_ = format; }
   PixelFormat getDefaultPixelFormat() const { return defaultFormat_; }
 
@@ -45,6 +53,7 @@ class TextureCache {
   // Pictures that failed to load: asked again, they fail quietly (one log line per picture).
   std::unordered_set<std::string> failed_;
   PixelFormat defaultFormat_ = PixelFormat::RGBA8888;
+  bool decodesPixels_ = true;
 };
 
 }  // namespace engine

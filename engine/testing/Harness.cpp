@@ -33,7 +33,7 @@ void Harness::setDefaultResourceRoot(const std::string& root) { defaultResourceR
 
 Harness::Harness(HarnessOptions options)
     : options_(std::move(options)),
-      storeDir_("zunbaro-harness"),
+      storeDir_("zunbaro-harness", TempDirectory::Where::Memory),
       host_(std::make_shared<host::InProcessHost>()),
       audio_(std::make_shared<RecordingAudioBackend>()) {
   resetWorld();
@@ -64,6 +64,9 @@ Harness::Harness(HarnessOptions options)
   }
   if (!renderer_) renderer_ = std::make_shared<NullRenderer>();
   director->setRenderer(renderer_);
+  // The null renderer draws no pixels: pictures are read for their sizes only (their pixels are
+  // decoded only if a test asks for them), which is most of what a headless level run cost.
+  TextureCache::getInstance()->setDecodesPixels(eglActive_);
 }
 
 Harness::~Harness() {
@@ -80,6 +83,7 @@ void Harness::resetWorld() {
   TextureCache::getInstance()->removeAllTextures();
   // The game's launch picks RGBA4444 for low picture quality; the next run starts on the default.
   TextureCache::getInstance()->setDefaultPixelFormat(PixelFormat::RGBA8888);
+  TextureCache::getInstance()->setDecodesPixels(true);
   KeyValueStore::destroyInstance();
   host::setBackend(nullptr);
   Audio::getInstance()->setBackend(nullptr);

@@ -8,7 +8,10 @@ namespace engine {
 
 class TempDirectory {
  public:
-  explicit TempDirectory(const std::string& prefix = "zunbaro");
+  // Memory: in shared memory (/dev/shm) where the system has it, for a directory nobody keeps:
+  // a store written there costs no disk syncs and its removal no disk work.
+  enum class Where { SystemTemp, Memory };
+  explicit TempDirectory(const std::string& prefix = "zunbaro", Where where = Where::SystemTemp);
   ~TempDirectory();
   TempDirectory(const TempDirectory&) = delete;
   TempDirectory& operator=(const TempDirectory&) = delete;

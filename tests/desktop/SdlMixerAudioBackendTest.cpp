@@ -6,12 +6,15 @@
 #include <SDL_mixer.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/resources/Files.h"
+#include "engine/testing/TempDirectory.h"
 
 namespace {
 
@@ -137,6 +140,26 @@ TEST_F(SdlMixerAudioBackendTest, UnplayableFilesLogOnceAndPlayNothing) {
     EXPECT_FALSE(backend->isMusicPlaying()) << path;
     EXPECT_LE(logLines.size(), 1u) << path;  // already reported as an effect: may stay quiet
   }
+}
+
+// A sound cut short still decodes, to a frame or two: it counts as broken, with one warning per
+// sound however often it is asked for, as an effect or as music.
+TEST_F(SdlMixerAudioBackendTest, ASoundCutShortIsReportedOnce) {
+  engine::TempDirectory dir;
+  const std::string tone = std::string(ZB_FIXTURES_DIR) + "/" + kTone;
+  std::ifstream in(tone, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(dir.file("cut.mp3"), std::ios::binary) << bytes.substr(0, 200);
+  engine::Files::getInstance()->addSearchPath(dir.path());
+  logLines.clear();
+  backend->preloadEffect("cut.mp3");
+  EXPECT_EQ(backend->playEffect("cut.mp3", false), 0u);
+  backend->playMusic("cut.mp3", false);
+  EXPECT_FALSE(backend->isMusicPlaying());
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_NE(logLines[0].find("cut.mp3"), std::string::npos) << logLines[0];
+  EXPECT_NE(logLines[0].find("may be cut"), std::string::npos) << logLines[0];
+  EXPECT_NE(backend->playEffect(kTone, false), 0u) << "a whole sound still plays";
 }
 
 TEST_F(SdlMixerAudioBackendTest, EngineAudioForwardsToTheBackend) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -254,6 +255,7 @@ TEST(BadInput, AnUnusableFontFallsThroughToTheNextCandidate) {
       {"garbage", std::string(4096, '\x5a')},
       {"an empty file", ""},
       {"the real font cut after 2 KB", font.substr(0, 2048)},
+      {"the real font cut in half (opens, its glyphs empty)", font.substr(0, font.size() / 2)},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -271,6 +273,71 @@ TEST(BadInput, AnUnusableFontFallsThroughToTheNextCandidate) {
     EXPECT_EQ(Font::get("fonts/NanumGothic.ttf"), chosen);
     EXPECT_EQ(logs.count("not a usable font"), 1u) << "said once";
   }
+  Font::clearCache();
+  Files::getInstance()->resetToDefaults();
+}
+
+// The font's bytes with the outlines of the glyphs `glyphs` taken out (their "loca" entries made
+// empty): a copy that opens and draws its first glyph, but not these.
+std::string withoutOutlines(std::string font, const std::vector<uint32_t>& glyphs) {
+  auto u16 = [&](size_t at) { return uint32_t(uint8_t(font[at])) << 8 | uint8_t(font[at + 1]); };
+  auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+  size_t head = 0, loca = 0;
+  for (uint32_t i = 0, tables = u16(4); i < tables; ++i) {
+    const size_t entry = 12 + 16 * size_t(i);
+    const std::string tag = font.substr(entry, 4);
+    if (tag == "head") head = u32(entry + 8);
+    if (tag == "loca") loca = u32(entry + 8);
+  }
+  const bool longOffsets = u16(head + 50) == 1;
+  const size_t width = longOffsets ? 4 : 2;
+  std::vector<uint32_t> sorted = glyphs;
+  std::sort(sorted.rbegin(), sorted.rend());  // from the back, so runs of glyphs all empty
+  for (const uint32_t g : sorted) {
+    // The glyph starts where the next one does: no outline; the one before only grows.
+    std::copy_n(font.begin() + long(loca + width * (g + 1)), width, font.begin() + long(loca + width * g));
+  }
+  return font;
+}
+
+// A copy that draws its first glyph but not later ones (blank results-panel texts once): one
+// warning, and the glyphs it cannot draw come from the next copy, so the text lays out and draws
+// as with the good font.
+TEST(BadInput, AFontMissingLaterGlyphsTakesThemFromTheNextCandidate) {
+  const std::string good = std::string(ZB_STAGED_DIR) + "/fonts/NanumGothic.ttf";
+  if (!std::filesystem::exists(good)) GTEST_SKIP() << "the staged font is missing";
+  std::ifstream in(good, std::ios::binary);
+  const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = "My Score : 47040\nGo to Shop";
+  Files::getInstance()->resetToDefaults();
+  Files::getInstance()->setSearchPaths({ZB_STAGED_DIR});
+  Font::clearCache();
+  Font* whole = Font::get(good);
+  ASSERT_NE(whole, nullptr);
+  const TextLayout expected = whole->layout(text, 20);
+  Image reference;
+  ASSERT_TRUE(whole->rasterise(expected, 20, Size(), TextHAlign::Left, TextVAlign::Top, reference));
+  std::vector<uint32_t> emptied;
+  for (const auto& line : expected.lines)
+    for (const auto& g : line.glyphs) emptied.push_back(g.glyphIndex);
+
+  TempDirectory root;
+  std::filesystem::create_directories(root.file("fonts"));
+  std::ofstream(root.file("fonts/NanumGothic.ttf"), std::ios::binary)
+      << withoutOutlines(font, emptied);
+  Files::getInstance()->setResourceRoot(root.path());
+  Font::clearCache();
+  LogCapture logs;
+  Font* half = Font::get("fonts/NanumGothic.ttf");
+  ASSERT_NE(half, nullptr);
+  ASSERT_EQ(half->getPath(), root.file("fonts/NanumGothic.ttf")) << "it passes the first check";
+  const TextLayout layout = half->layout(text, 20);
+  half->layout("Go to Shop again", 20);
+  EXPECT_EQ(logs.count("cannot draw"), 1u) << "once per font";
+  EXPECT_FLOAT_EQ(layout.size.width, expected.size.width);
+  Image drawn;
+  ASSERT_TRUE(half->rasterise(layout, 20, Size(), TextHAlign::Left, TextVAlign::Top, drawn));
+  EXPECT_TRUE(drawn.getData() == reference.getData()) << "drawn as with the good font";
   Font::clearCache();
   Files::getInstance()->resetToDefaults();
 }

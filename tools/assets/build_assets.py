@@ -240,6 +240,8 @@ def main(argv):
         build_pictures(manifest)
     if "sounds" in steps:
         build_sounds()
+    if "pictures" in steps or "sounds" in steps:
+        subprocess.run([sys.executable, os.path.join(HERE, "file_records.py"), ASSETS], check=True)
     return 0
 
 

@@ -19,7 +19,9 @@ exits 1 if there was any. What it checks:
 - the object catalogue, the trophy board and the level files are in the formats
   the game reads, every level names only catalogued objects, and an ordinary
   level's batched objects take their frames from the sheets loaded for its stage;
-- the levels offer enough suns and hearts for the sun and heart trophies.
+- the levels offer enough suns and hearts for the sun and heart trophies;
+- every sheet, picture and sound has the size and SHA-256 the manifest records
+  (file_records.py), so a cut or damaged copy fails.
 """
 import json
 import os
@@ -27,6 +29,8 @@ import plistlib
 import re
 import struct
 import sys
+
+import file_records
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 MAX_SHEET_SIDE = 2048
@@ -433,6 +437,7 @@ def main(argv):
     entries = check_catalogue(root, manifest, sheet_frames, report)
     check_levels(root, manifest, entries, report)
     check_trophies(root, manifest, report)
+    file_records.verify(root, manifest, report)
 
     if report.problems:
         print("%d problem(s) in %s" % (len(report.problems), root))

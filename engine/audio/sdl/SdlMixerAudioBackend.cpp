@@ -52,6 +52,19 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// How long a decoded effect plays at the mixer's format.
+double chunkMilliseconds(const Mix_Chunk& chunk) {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return 1e9;
+  const double bytesPerFrame = double(channels) * double(SDL_AUDIO_BITSIZE(format) / 8);
+  return double(chunk.alen) / bytesPerFrame / double(frequency) * 1000.0;
+}
+
+}  // namespace
+
 void SdlMixerAudioBackend::reportUnplayable(const char* op, const std::string& path,
                                             const std::string& why) {
   if (unplayable_.insert(path).second) {
@@ -72,6 +85,14 @@ Mix_Music* SdlMixerAudioBackend::loadMusic(const std::string& path, const char* 
     reportUnplayable(op, path, Mix_GetError());
     return nullptr;
   }
+#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
+  if (const double seconds = Mix_MusicDuration(music); seconds >= 0 && seconds * 1000 < kShortestSoundMs) {
+    Mix_FreeMusic(music);
+    reportUnplayable(op, path, "it decodes to " + std::to_string(int(seconds * 1000)) +
+                                   " ms of sound; the file may be cut");
+    return nullptr;
+  }
+#endif
   music_.emplace(path, std::unique_ptr<Mix_Music, MusicDeleter>(music));
   return music;
 }
@@ -87,6 +108,13 @@ Mix_Chunk* SdlMixerAudioBackend::loadEffect(const std::string& path, const char*
   Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
   if (!chunk) {
     reportUnplayable(op, path, Mix_GetError());
+    return nullptr;
+  }
+  // A cut file still "decodes", to a frame or two of nothing.
+  if (const double ms = chunkMilliseconds(*chunk); ms < kShortestSoundMs) {
+    Mix_FreeChunk(chunk);
+    reportUnplayable(op, path, "it decodes to " + std::to_string(int(ms)) +
+                                   " ms of sound; the file may be cut");
     return nullptr;
   }
   effects_.emplace(path, std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk));

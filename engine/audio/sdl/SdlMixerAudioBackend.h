@@ -4,7 +4,8 @@
 // effects are decoded once into a chunk cache and mixed on free channels. An effect's id names
 // one playback: it maps to the channel it plays on plus a serial number, so stopping an old id
 // never stops a newer sound that reused the channel. Paths are resolved through Files; a file
-// that is missing or will not decode gives one log line and plays nothing (effect id 0).
+// that is missing or will not decode (or decodes to less than kShortestSoundMs, as a cut file
+// does) gives one log line and plays nothing (effect id 0).
 // When the audio device cannot be opened every call is a silent no-op.
 #pragma once
 
@@ -24,6 +25,8 @@ namespace engine {
 class SdlMixerAudioBackend : public AudioBackend {
  public:
   static constexpr int kChannels = 32;
+  // A sound shorter than this is taken for a broken file: a frame or two of a cut one.
+  static constexpr double kShortestSoundMs = 10;
 
   // Opens the default audio device (SDL_AUDIODRIVER=dummy gives a silent device for tests).
   SdlMixerAudioBackend();
