@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/AtomicFile.h"
@@ -135,18 +136,28 @@ int DesktopApp::runHeadless() {
   phase("set-up");
   const int w = static_cast<int>(options_.windowSize.width);
   const int h = static_cast<int>(options_.windowSize.height);
-  renderer_ = engine::createHeadlessRenderer(w, h);
+  // Starting the driver (EGL, the context, the framebuffer) takes about as long as the game's
+  // launch, and neither needs the other before the first frame: the context is made on a thread
+  // of its own while the launch runs here, then handed over. The phases say how long the launch
+  // took and how long the context was still waited for after it.
+  std::thread eglStart([this, w, h] {
+    renderer_ = engine::createHeadlessRenderer(w, h);
+    if (auto* headless = dynamic_cast<engine::HeadlessRenderer*>(renderer_.get()))
+      headless->releaseCurrent();
+  });
+  const bool launched = startGame(options_.windowSize);
+  phase("launch");
+  eglStart.join();
+  phase("EGL context");
   if (!renderer_) {
     std::fprintf(stderr, "zunbaro: no headless renderer (EGL with GL ES 2 is needed)\n");
     return 1;
   }
   Director::getInstance()->setRenderer(renderer_);
-  phase("EGL context");
-  if (!startGame(options_.windowSize)) {
+  if (!launched) {
     std::fprintf(stderr, "zunbaro: the game did not launch\n");
     return 1;
   }
-  phase("launch");
   openStartLevel(options_.level, options_.challenge);
   // The offscreen framebuffer keeps the last drawn picture, so an unchanged frame is not drawn
   // again and the screenshot still shows the last frame.

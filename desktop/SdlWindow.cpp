@@ -3,12 +3,48 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/render/GlRenderer.h"
 
 namespace desktop {
+namespace {
+
+bool isSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Whether the environment names a display SDL could open a window on: an X server, or a Wayland
+// socket. Without one SDL probes its drivers anyway, and the Wayland client library prints its
+// own complaint about XDG_RUNTIME_DIR before SDL gives up.
+bool namesADisplay() {
+  if (isSet("DISPLAY")) return true;
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  std::string socket = name && *name ? name : "wayland-0";
+  if (socket[0] != '/') {
+    if (!isSet("XDG_RUNTIME_DIR")) return false;
+    socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + socket;
+  }
+  struct stat info {};
+  return stat(socket.c_str(), &info) == 0;
+}
+
+const char* const kNoDisplayAdvice = "run under xvfb-run, or use --headless --screenshot FILE";
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, engine::Size size, std::string& error) {
+  // A driver asked for by name (the tests' dummy driver) is SDL's business.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !namesADisplay()) {
+    error = std::string("no display to open a window on (neither DISPLAY nor a Wayland socket); ") +
+            kNoDisplayAdvice;
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("SDL video: ") + SDL_GetError();
     return nullptr;
@@ -21,7 +57,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, engine::Siz
   if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     error = std::string("no display to open a window on (SDL chose the \"") + driver +
-            "\" video driver); run under xvfb-run, or use --headless --screenshot FILE";
+            "\" video driver); " + kNoDisplayAdvice;
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -18,6 +18,7 @@
 #include "engine/scene/TextLabel.h"
 #include "gameplay/GameEvent.h"
 #include "gameplay/Player.h"
+#include "gameplay/PlaySpace.h"
 #include "record/UserOptions.h"
 #include "shell/GameApp.h"
 #include "shell/GraphicUtils.h"
@@ -139,6 +140,10 @@ bool GameLayer::initWithLevel(int level) {
     return false;
   }
   settings_ = levelDictionary_["settings"];
+  if (settings_.has("Dark") && !settings_["Dark"].isArray()) {
+    engine::logWarning("GameLayer", "%s: \"Dark\" is not a list; the level is not dark",
+                       file.c_str());
+  }
 
   if (!challenge_) UserOptions::setLast(level);
   levelLength_ = recordAt(recordCount_ - 1)["time"].asFloat();
@@ -174,15 +179,19 @@ engine::PropertyList GameLayer::recordAt(int index) const {
 
 void GameLayer::addSideBars() {
   if (!(GameApp::FACTOR > 1)) return;
+  // The bars mask what lies beside the design area's 480 points: the play band's ends, where
+  // objects come in and go out. Their inner edges meet the design area's left and right edges.
+  // The layer's horizontal scale (FACTOR_X) fits those 480 points to the window exactly, so on
+  // every window the bars lie just outside the picture and never cut into it.
   const engine::Size win = winSize();
   const float width = (win.width - 480 * GameApp::FACTOR) / GameApp::FACTOR;
   const float height = 480;
   const engine::Color4B black(0, 0, 0, 255);
   engine::Ptr<engine::ColorLayer> left = engine::ColorLayer::create(black, width, height);
   engine::Ptr<engine::ColorLayer> right = engine::ColorLayer::create(black, width, height);
-  const float leftX = win.width == 800 ? win.width / 2 - 292 : win.width / 2 - 329;
-  left->setPosition(leftX, win.height / 2 - 240);
-  right->setPosition(win.width / 2 + 238, win.height / 2 - 240);
+  const engine::Vec2 designCorner = GraphicUtils::relativePoint(Vec2(0, 0));
+  left->setPosition(designCorner.x - width, win.height / 2 - 240);
+  right->setPosition(designCorner.x + 480, win.height / 2 - 240);
   addChild(left.get(), kSideBarZ);
   addChild(right.get(), kSideBarZ);
 }
@@ -247,6 +256,10 @@ void GameLayer::loadResource() {
     addChild(objectNodeA_.get(), kObjectNodeAZ);
   }
   addChild(commonNode_.get(), kCommonNodeZ);
+  // The objects and the player (a child of the common node) live in the play space: design
+  // points whatever the window, so the run is the same on every screen.
+  for (engine::Node* play : {objectNodeA_.get(), objectNodeB_.get(), commonNode_.get()})
+    play->setPosition(PlaySpace::origin());
 }
 
 void GameLayer::addStartPictures() {

@@ -137,19 +137,20 @@ void GameLayer::initUI() {
   score->setString(ParseUtils::parseStringString(_score));
   addChild(score.get(), kScoreLabelZ, kScoreLabelTag);
 
+  // The common node stands in the play space (PlaySpace.h), so the pictures it holds take their
+  // design points as they are.
   if (!isChallenge() && commonNode_) {
-    commonNode_->addChild(MyObjects::spriteFromFrame(
-        "ProcessBar.png", GraphicUtils::relativePoint(kProgressBarDesignPoint), ANCHOR_CENTER));
-    commonNode_->addChild(MyObjects::spriteFromFrame(
-                              "ProcessTovik.png",
-                              GraphicUtils::relativePoint(kMarkerStartDesignPoint), ANCHOR_CENTER),
-                          0, kProgressMarkerTag);
+    commonNode_->addChild(
+        MyObjects::spriteFromFrame("ProcessBar.png", kProgressBarDesignPoint, ANCHOR_CENTER));
+    commonNode_->addChild(
+        MyObjects::spriteFromFrame("ProcessTovik.png", kMarkerStartDesignPoint, ANCHOR_CENTER), 0,
+        kProgressMarkerTag);
     const std::pair<std::string, float> numbers[] = {{pictureName("%d.png", stage_), 28},
                                                      {"-.png", 50},
                                                      {pictureName("%d.png", levelInStage_), 70}};
     for (const auto& [frame, x] : numbers) {
-      engine::Ptr<engine::Sprite> picture = MyObjects::spriteFromFrame(
-          frame, GraphicUtils::relativePoint({x, kStageNumberY}), ANCHOR_CENTER);
+      engine::Ptr<engine::Sprite> picture =
+          MyObjects::spriteFromFrame(frame, Vec2(x, kStageNumberY), ANCHOR_CENTER);
       picture->setScale(kStageNumberScale);
       commonNode_->addChild(picture.get());
     }
@@ -227,7 +228,7 @@ void GameLayer::resetStatus(int level) {
 void GameLayer::updateProgress() {
   if (!commonNode_ || !(levelLength_ > 0)) return;
   if (engine::Node* marker = commonNode_->getChildByTag(kProgressMarkerTag)) {
-    marker->setPosition(GraphicUtils::relativePoint(
-        {kMarkerStartX + kMarkerTravel * elapsed_ / levelLength_, kMarkerY}));
+    marker->setPosition(
+        engine::Vec2(kMarkerStartX + kMarkerTravel * elapsed_ / levelLength_, kMarkerY));
   }
 }

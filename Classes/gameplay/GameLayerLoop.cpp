@@ -1,7 +1,10 @@
 // GameLayer's per-frame loop: level time, the score, the item counters, the revive replay, the
 // creation of level objects when their time comes, the player's call-backs into the scene, and
 // freezing the level.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -45,8 +48,29 @@ ObjectNodeChoice nodeForType(int type) {
 constexpr const char* kRequiredKeys[] = {"time",    "name",    "speed",  "x",    "y",
                                          "minRand", "maxRand", "length", "flipX"};
 
+// Keys whose values are numbers (or texts that are one), as the level checker reads them.
+constexpr const char* kNumberKeys[] = {"speed", "x", "y", "minRand", "maxRand", "length"};
+
 void sendToPlayer(int kind) {
   if (Player* player = Player::getInstance()) player->handleEvent(GameEvent(kind));
+}
+
+// A record's number: a number, or a text that is one and nothing else ("12", " 3.5"); "soon" is
+// not, nor is a boolean.
+bool numberOf(const engine::PropertyList& value, float& out) {
+  if (value.isNumber()) {
+    out = value.asFloat();
+    return std::isfinite(out);
+  }
+  if (!value.isString()) return false;
+  const std::string text = value.asString();
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (end == text.c_str()) return false;
+  while (*end == ' ') ++end;
+  if (*end != '\0' || !std::isfinite(number)) return false;
+  out = float(number);
+  return true;
 }
 
 }  // namespace
@@ -155,7 +179,18 @@ void GameLayer::createDueObjects() {
       ++j;
       continue;
     }
-    const float t = record["time"].asFloat();
+    float t = 0;
+    if (!numberOf(record["time"], t)) {
+      // Placed at no time at all rather than at once.
+      engine::logWarning("GameLayer", "level %d: record %d has time '%s', not a number; skipped",
+                         level_, j, record["time"].asString().c_str());
+      if (challenge_) {
+        ++_challenge.next;
+        if (j == recordCount_ - 1) _challenge.finished = true;
+      }
+      ++j;
+      continue;
+    }
     if (challenge_) {
       if (!(_challenge.clock >= t)) break;
       createGameObject(record);
@@ -175,6 +210,15 @@ void GameLayer::createGameObject(const engine::PropertyList& record) {
     if (!record.has(key)) {
       engine::logWarning("GameLayer", "level %d: a record of \"%s\" lacks \"%s\"; skipped", level_,
                          record["name"].asString().c_str(), key);
+      return;
+    }
+  }
+  for (const char* key : kNumberKeys) {
+    float number = 0;
+    if (!numberOf(record[key], number)) {
+      engine::logWarning("GameLayer",
+                         "level %d: a record of \"%s\" has %s '%s', not a number; skipped", level_,
+                         record["name"].asString().c_str(), key, record[key].asString().c_str());
       return;
     }
   }

@@ -30,7 +30,7 @@ void GameLayer::initRainbow() {
 void GameLayer::checkDarkness() {
   if (settings_.isNull()) return;
   const engine::PropertyList dark = settings_["Dark"];
-  if (dark.isNull()) return;
+  if (!dark.isArray()) return;  // a "Dark" that is not a list was reported when the level opened
   for (size_t i = 0; i < dark.size(); ++i) {
     if (dark.at(i).asString() == kWholeLevelDark) {
       if (Player* player = Player::getInstance()) player->setDark(true);

@@ -13,10 +13,10 @@
 #include "gameplay/MoveBlock.h"
 #include "gameplay/Pedal.h"
 #include "gameplay/Player.h"
+#include "gameplay/PlaySpace.h"
 #include "gameplay/SpringPedal.h"
 #include "gameplay/WeakPedal.h"
 #include "shell/GraphicUtils.h"
-#include "shell/ScreenMetrics.h"
 
 using engine::PropertyList;
 using engine::Ptr;
@@ -253,7 +253,7 @@ bool GameObject::init(const std::string& name, const Vec2& position, float speed
 }
 
 void GameObject::startScroll(const Size& placementSize, int repeat) {
-  const Vec2 start = GraphicUtils::calcMeter2Pixel(placementSize, repeat, levelPosition_);
+  const Vec2 start = PlaySpace::calcMeter2Pixel(placementSize, repeat, levelPosition_);
   const float direction = speed_ < 0 ? -1.0f : 1.0f;
   const Vec2 target(direction * kScrollDistance + start.x - kScrollOffset, start.y);
   // Speed 0 gives an infinite duration: the move keeps the start point.
@@ -313,7 +313,7 @@ void GameObject::destory() {
 }
 
 void GameObject::checkDeath(const Rect& box) {
-  const Rect& band = ScreenMetrics::DEATH_ZOOM;
+  const Rect& band = PlaySpace::deathZoom();
   if (speed_ < 0) {
     if (band.getMinX() > box.getMaxX()) destory();
   } else {

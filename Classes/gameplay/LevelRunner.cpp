@@ -168,7 +168,9 @@ LevelRunResult LevelRun::resultOf(const GameLayer* level, int frames) {
 LevelRunResult LevelRunner::run(const LevelRunOptions& options) {
   LevelRunResult result;
   {
-    engine::Harness harness;
+    engine::HarnessOptions window;
+    window.window = options.window;
+    engine::Harness harness(window);
     LevelRun run(harness, options);
     result = run.play();
     UserOptions::setIsOnChallenge(false);
@@ -220,6 +222,9 @@ bool LevelRunner::parseArguments(const std::vector<std::string>& args, LevelRunO
         error = "--max-seconds takes a positive number of seconds, not \"" + text + "\"";
         return false;
       }
+    } else if (arg == "--size") {
+      if (!value("--size", text)) return false;
+      if (!parseSize(text, options.window, error)) return false;
     } else if (arg == "--touches") {
       if (!value("--touches", text)) return false;
       std::vector<std::string> pieces;
@@ -260,8 +265,22 @@ bool LevelRunner::parseArguments(const std::vector<std::string>& args, LevelRunO
   }
   if (!haveLevel) {
     error = "which level? usage: level N [--challenge] [--seed S] [--touches T1,T2,...] "
-            "[--max-seconds M] | level --replay FILE [--max-seconds M]";
+            "[--max-seconds M] [--size WxH] | level --replay FILE [--max-seconds M] [--size WxH]";
     return false;
   }
+  return true;
+}
+
+bool LevelRunner::parseSize(const std::string& text, engine::Size& out, std::string& error) {
+  const size_t x = text.find('x');
+  long long width = 0, height = 0;
+  if (x == std::string::npos || !parseWhole(text.substr(0, x), width) ||
+      !parseWhole(text.substr(x + 1), height) || width < 1 || height < 1 ||
+      width > kMaxWindowSide || height > kMaxWindowSide) {
+    error = "--size takes WxH in whole points, each from 1 to " + std::to_string(kMaxWindowSide) +
+            " (e.g. 960x640), not \"" + text + "\"";
+    return false;
+  }
+  out = engine::Size(float(width), float(height));
   return true;
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Ptr.h"
 #include "gameplay/GameLayer.h"
 
@@ -77,6 +78,10 @@ struct LevelRunOptions {
 
   // What a replay file holds (everything above but the time limit), back to a fresh run's.
   void clearRun();
+
+  // The window the level is played in, in points; not part of the run, which is the same on
+  // every size (only the picture is scaled).
+  engine::Size window{480, 320};
 };
 
 struct LevelRunResult {
@@ -160,9 +165,12 @@ class LevelRunner {
   static LevelRunResult run(const LevelRunOptions& options);
 
   // The command line after the level word: N [--challenge] [--seed S] [--touches T1,T2,...]
-  // [--max-seconds M], or --replay FILE [--headless] [--max-seconds M] (the file holds the run,
-  // so the options that give a run are refused beside it). False with a one-line reason when the
-  // arguments are wrong or the replay cannot be read.
+  // [--max-seconds M] [--size WxH], or --replay FILE [--headless] [--max-seconds M] [--size WxH]
+  // (the file holds the run, so the options that give a run are refused beside it). False with a
+  // one-line reason when the arguments are wrong or the replay cannot be read.
   static bool parseArguments(const std::vector<std::string>& args, LevelRunOptions& options,
                              std::string& error);
+  // "WxH": whole points, each side 1 to kMaxWindowSide. False with a one-line reason otherwise.
+  static constexpr int kMaxWindowSide = 8192;
+  static bool parseSize(const std::string& text, engine::Size& out, std::string& error);
 };

@@ -3,7 +3,6 @@
 #include "engine/base/KeepAlive.h"
 #include "engine/base/Log.h"
 #include "gameplay/Player.h"
-#include "shell/GraphicUtils.h"
 
 using engine::Rect;
 using engine::Size;
@@ -65,8 +64,8 @@ void Pedal::checkPlayer() {
 
   if (!inside_) {
     if (isGround()) {
-      if (armed_ && p.y <= GetPointbyAndroidY(kGroundLandY)) onTriggerEnter();
-      if (!armed_ && p.y >= GetPointbyAndroidY(kGroundArmY) && over) {
+      if (armed_ && p.y <= kGroundLandY) onTriggerEnter();
+      if (!armed_ && p.y >= kGroundArmY && over) {
         armed_ = true;
       } else if (armed_ && !over) {
         armed_ = false;
@@ -81,7 +80,7 @@ void Pedal::checkPlayer() {
     }
   } else {
     if (isGround()) {
-      if (p.y > GetPointbyAndroidY(kGroundLeaveY)) onTriggerExit();
+      if (p.y > kGroundLeaveY) onTriggerExit();
     } else {
       box.size.height += kLeaveMargin;
       if (!box.intersectsRect(player)) onTriggerExit();

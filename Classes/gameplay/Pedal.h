@@ -3,8 +3,8 @@
 // It checks the player every frame. A landing needs two checks in a row: one that arms the
 // platform while the player is above its top and over it, and a later one in which the player
 // has come down into its box. A player rising into it from below never arms it and passes
-// through. The rainbow ground of a challenge run is tested against fixed window heights instead
-// of its box.
+// through. The rainbow ground of a challenge run is tested against fixed heights of the play
+// space instead of its box.
 #pragma once
 
 #include "gameplay/GameObject.h"
@@ -15,7 +15,8 @@ class Pedal : public GameObject {
   static constexpr float kSeamScale = 0.003f;
   // A standing player counts as inside until it is this far above the top.
   static constexpr float kLeaveMargin = 10.0f;
-  // The rainbow ground's heights on the 320-point design window.
+  // The rainbow ground's heights in the play space's design points (not stretched to the
+  // window: the game layer's scale does that for the picture).
   static constexpr float kGroundLandY = 125.0f;
   static constexpr float kGroundArmY = 124.0f;
   static constexpr float kGroundLeaveY = 140.0f;

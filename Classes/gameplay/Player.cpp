@@ -14,11 +14,11 @@
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/Pedal.h"
+#include "gameplay/PlaySpace.h"
 #include "record/UserOptions.h"
 #include "shell/GraphicUtils.h"
 #include "shell/MyAnchor.h"
 #include "shell/MyObjects.h"
-#include "shell/ScreenMetrics.h"
 #include "shell/SoundUtils.h"
 
 using engine::Ptr;
@@ -109,6 +109,10 @@ void Player::resetForTests() {
   _noDamage = false;
 }
 
+Vec2 Player::startPoint() {
+  return PlaySpace::calcMeter2Pixel(engine::Size(35, 41), 1, Vec2(-2, 1));
+}
+
 Player::Player() = default;
 Player::~Player() = default;
 
@@ -193,7 +197,7 @@ void Player::initPlayer(GameLayer* scene) {
     auto hide = engine::Hide::create();
     effect->runAction(hide.get());
   }
-  setPosition(GraphicUtils::calcMeter2Pixel(engine::Size(35, 41), 1, Vec2(-2, 1)));
+  setPosition(startPoint());
   normal();
 
   if (!getChildByTag(kPlaneTag)) {
@@ -246,7 +250,8 @@ void Player::moveVertically(float dt) {
   if (!firstFall_ && mode_ == MODE_NORMAL && !sprung_) speed_ = kWalkOffSpeed;
   const float d = stepFor(speed_, dt);
   speed_ -= kGravity * dt;
-  setPosition(Vec2(at.x, at.y + ScreenMetrics::FACTOR * d));
+  // Up and down alike in design points: the game layer's scale maps both onto the window.
+  setPosition(Vec2(at.x, at.y + d));
 }
 
 void Player::restartActions() {

@@ -69,6 +69,8 @@ class Player : public engine::Sprite {
   // Tests and the game reset: forget the player (detached from its scene first), so the next
   // getInstance makes a fresh one; also clears the no-damage flag.
   static void resetForTests();
+  // Where a level run places the player, in the play space: (134, 172) on every window.
+  static engine::Vec2 startPoint();
 
   Player();
   ~Player() override;

@@ -1,9 +1,11 @@
 // Settings (read through to the store at every query) and the localized texts of the host's
 // language.
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/resources/Files.h"
 #include "engine/resources/PropertyList.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/HostCalls.h"
@@ -24,6 +26,17 @@ struct Localization {
 Localization& localization() {
   static Localization table;
   return table;
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Whether a localized text is the name of a picture or sheet: the picture and button keys, and
+// any text that names a picture or property-list file.
+bool namesAFile(std::string_view key, std::string_view text) {
+  return key.rfind("PIC_", 0) == 0 || key.rfind("BTN_", 0) == 0 || key == "INVITE_ICO" ||
+         key == "ITEMDESC" || endsWith(text, ".png") || endsWith(text, ".plist");
 }
 
 }  // namespace
@@ -59,7 +72,10 @@ void UserOptions::setLocalizationData() {
   Localization& table = localization();
   table.texts.clear();
   dictionary.forEach([&](std::string_view key, const engine::PropertyList& value) {
-    table.texts.emplace(std::string(key), value.asString());
+    std::string text = value.asString();
+    // Picture and sheet names the file gives stay inside the game's resources.
+    if (namesAFile(key, text)) text = engine::Files::getInstance()->nameFromData(text, file);
+    table.texts.emplace(std::string(key), std::move(text));
   });
   table.loaded = true;
   engine::logDebug("UserOptions", "language %d: %s, %zu texts", language, file, table.texts.size());

@@ -12,6 +12,19 @@ bool isDesignWindow(const engine::Size& w) {
   return (w.width == 480 && w.height == 320) || (w.width == 320 && w.height == 480);
 }
 
+// The screen metrics of the launch with the window the director reports.
+ScreenMetrics::Values realWindow() {
+  ScreenMetrics::Values v;
+  v.window = windowSize();
+  v.factor = ScreenMetrics::FACTOR;
+  v.factorX = ScreenMetrics::FACTOR_X;
+  v.halfWidth = ScreenMetrics::HALF_WIDTH;
+  v.halfHeight = ScreenMetrics::HALF_HEIGHT;
+  v.deltaX = ScreenMetrics::DELTA_X;
+  v.deathZoom = ScreenMetrics::DEATH_ZOOM;
+  return v;
+}
+
 }  // namespace
 
 engine::Vec2 GraphicUtils::relativePoint(const engine::Vec2& p) {
@@ -19,22 +32,32 @@ engine::Vec2 GraphicUtils::relativePoint(const engine::Vec2& p) {
 }
 
 engine::Vec2 GraphicUtils::relativeCenterPoint(const engine::Size& size, float s) {
+  return relativeCenterPoint(realWindow(), size, s);
+}
+
+engine::Vec2 GraphicUtils::relativeCenterPoint(const ScreenMetrics::Values& on,
+                                               const engine::Size& size, float s) {
   const float w = size.width, h = size.height;
-  const float y = ScreenMetrics::HALF_HEIGHT - h;
+  const float y = on.halfHeight - h;
   float x;
-  if (w <= windowSize().width) {
-    x = ScreenMetrics::HALF_WIDTH - (w * s) * 0.5f;
-  } else if (ScreenMetrics::FACTOR == 1.0f) {
+  if (w <= on.window.width) {
+    x = on.halfWidth - (w * s) * 0.5f;
+  } else if (on.factor == 1.0f) {
     x = -(w * s) * 0.5f - 120;
   } else {
-    x = -(w * s) * 0.5f + ScreenMetrics::DELTA_X;
+    x = -(w * s) * 0.5f + on.deltaX;
   }
   return {x, y};
 }
 
 engine::Vec2 GraphicUtils::calcMeter2Pixel(const engine::Size& size, int ratio, const engine::Vec2& m) {
+  return calcMeter2Pixel(realWindow(), size, ratio, m);
+}
+
+engine::Vec2 GraphicUtils::calcMeter2Pixel(const ScreenMetrics::Values& on, const engine::Size& size,
+                                           int ratio, const engine::Vec2& m) {
   const float r = static_cast<float>(ratio);
-  const engine::Vec2 c = relativeCenterPoint(size, r);
+  const engine::Vec2 c = relativeCenterPoint(on, size, r);
   const engine::Vec2 origin(c.x + (size.width * r) * 0.5f, c.y);
   return {origin.x + m.x * 106 * 0.5f, origin.y + m.y * 106 * 0.5f};
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "shell/ScreenMetrics.h"
 
 class GraphicUtils {
  public:
@@ -16,6 +17,11 @@ class GraphicUtils {
   static engine::Vec2 relativeCenterPoint(const engine::Size& size, float scale);
   // A point in metres to window points, from the origin derived from `size` and `ratio`.
   static engine::Vec2 calcMeter2Pixel(const engine::Size& size, int ratio, const engine::Vec2& metres);
+  // The same two on the window the metrics describe (the level plays on the design window's).
+  static engine::Vec2 relativeCenterPoint(const ScreenMetrics::Values& on, const engine::Size& size,
+                                          float scale);
+  static engine::Vec2 calcMeter2Pixel(const ScreenMetrics::Values& on, const engine::Size& size,
+                                      int ratio, const engine::Vec2& metres);
   // The origin unchanged, the extent in metres turned into points.
   static engine::Rect calcRect(const engine::Vec2& origin, const engine::Size& metres);
 };

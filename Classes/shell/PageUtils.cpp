@@ -47,10 +47,15 @@ engine::Ptr<engine::Scene> PageUtils::buildPage(int page) {
 }
 
 void PageUtils::jumpPage(int page) {
+  // A number that is no page would sit in the history and send a later back button nowhere.
+  if (page < PAGE_MAIN || page > PAGE_TROPHY) {
+    engine::logWarning("PageUtils", "%d is not a page; staying where we are", page);
+    return;
+  }
   std::vector<int>& pages = stack();
   if (pages.empty() || pages.back() != page) pages.push_back(page);
-  // The level scene needs its level number; other values are not pages.
-  if (page == PAGE_GAME || page < PAGE_MAIN || page > PAGE_TROPHY) return;
+  // The level scene needs its level number.
+  if (page == PAGE_GAME) return;
   replaceWith(buildPage(page));
 }
 

@@ -18,6 +18,20 @@ struct ScreenMetrics {
   // The play band: level objects that leave it horizontally are removed.
   static inline engine::Rect DEATH_ZOOM{0, 0, 0, 0};
 
+  // The metrics one window size gives, as a value: the statics above are those of the real
+  // window, `design()` those of the 480 × 320 design window itself.
+  struct Values {
+    engine::Size window{kDesignWidth, kDesignHeight};
+    float factor = 1.0f;
+    float factorX = 1.0f;
+    float halfWidth = kDesignWidth / 2;
+    float halfHeight = kDesignHeight / 2;
+    float deltaX = 0.0f;
+    engine::Rect deathZoom{0, 0, 0, 0};
+  };
+  static Values measure(const engine::Size& window);
+  static const Values& design();
+
   // Computes every value for a window of the given size (the launch sequence's steps 2 to 6).
   static void compute(const engine::Size& window);
   // Back to the values before launch (tests start from them).

@@ -162,15 +162,16 @@ void GoodsListLayer::addPictureButton(int index, const engine::Vec2& barPosition
 void GoodsListLayer::addUpgradeParts(engine::Node* goodsBar, int index,
                                      const engine::Vec2& barPosition) {
   const int level = UserOptions::getItemCount(index);
-  if (level >= kMaxLevel) {
-    addLabel(goodsBar, "", {300, 70}, kRed, index + kStockLabelOffset);
-    setCounter(goodsBar, index + kStockLabelOffset, kMaxLevelText, kTitleWidth);
-    return;
-  }
+  // One label for the level reached, "LV MAX" included, so it reads the same whether the last
+  // upgrade was bought before the list was built or while it is shown.
   engine::Ptr<engine::TextLabel> current = MyObjects::fixedLabelWithString(
       level > 0 ? levelText(level) : "", {300, 70}, MyObjects::kFontFile, MyObjects::kFontSize,
       kCurrentLevelScale, kRed);
   goodsBar->addChild(current, 0, index + kStockLabelOffset);
+  if (level >= kMaxLevel) {
+    setCounter(goodsBar, index + kStockLabelOffset, kMaxLevelText, kTitleWidth, kCurrentLevelScale);
+    return;
+  }
   addLabel(goodsBar, levelText(level + 1), {120, 45}, kBlack, kNextLevelTag);
   addCoinIcon(goodsBar, {160, 30}, kUpgradeCoinTag);
   addLabel(goodsBar, ParseUtils::parseStringString(priceOf(index, false)), {190, 30}, kBlack,

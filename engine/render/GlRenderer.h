@@ -41,6 +41,9 @@ class GlRenderer : public Renderer {
   // zero size means "the view size", points being pixels; a larger drawable (a high-density
   // screen) scales the points up.
   void setTarget(uint32_t framebuffer, int pixelWidth, int pixelHeight);
+  // Builds the shaders and buffers now rather than on the first frame (a launch that starts the
+  // driver while it does other work). False when they cannot be built.
+  bool prepare() { return ensureGpuObjects(); }
   // Deletes every GL object while the context is still current.
   void releaseGpuObjects();
   bool hasGpuObjects() const { return programs_[0].isValid(); }

@@ -37,8 +37,11 @@ HeadlessRenderer::~HeadlessRenderer() {
 }
 
 bool HeadlessRenderer::init() {
-  // Each failure below has logged its one line already.
-  return egl_.create(route_) && ensureFramebuffer();
+  // Each failure below has logged its one line already. The shaders are built here too: a
+  // launch may start the renderer on another thread while it loads the game.
+  if (!egl_.create(route_) || !ensureFramebuffer()) return false;
+  gl_.prepare();  // without shaders the renderer draws nothing, as it would on its first frame
+  return true;
 }
 
 bool HeadlessRenderer::ensureFramebuffer() {

@@ -34,6 +34,9 @@ class HeadlessRenderer : public Renderer {
   bool recreateContext();
   // Waits until the GPU has drawn everything submitted (benchmarks time whole frames).
   void finish();
+  // Leaves the context current on no thread: made on a helper thread, it is then drawn with on
+  // the engine's thread (each frame makes it current there).
+  void releaseCurrent() { egl_.release(); }
 
   int width() const { return width_; }
   int height() const { return height_; }

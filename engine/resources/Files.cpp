@@ -42,6 +42,34 @@ Files::Files() { resetToDefaults(); }
 void Files::resetToDefaults() {
   root_.clear();
   searchPaths_.clear();
+  refusedNames_.clear();
+}
+
+bool Files::isInsideResources(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+  const fs::path path(name);
+  if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) return false;
+  // "a/../b.png" stays inside; "../x" and "a/../../x" do not.
+  int depth = 0;
+  for (const fs::path& part : path) {
+    if (part == "..") {
+      if (--depth < 0) return false;
+    } else if (part != "." && !part.empty()) {
+      ++depth;
+    }
+  }
+  return true;
+}
+
+std::string Files::nameFromData(const std::string& name, const char* source) {
+  if (name.empty() || isInsideResources(name)) return name;
+  if (refusedNames_.insert(name).second) {
+    std::string shown;
+    for (const char c : name.substr(0, 120)) shown += (c >= 0x20 && c != 0x7f) ? c : '?';
+    logWarning("Files", "%s names \"%s\", outside the game's resources; ignored", source,
+               shown.c_str());
+  }
+  return {};
 }
 
 void Files::setResourceRoot(const std::string& path) { root_ = path; }

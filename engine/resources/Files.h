@@ -4,14 +4,18 @@
 // first, then under each search path in the order added. The host sets the root at run time (the
 // desktop finds its assets next to its binary or takes --assets, the Android host passes its
 // files through a native entry, the test harness uses the source tree); nothing is compiled in,
-// and until then there is no root. An absolute name is used as it stands. Names come from our
-// own code and assets, so lookup is a plain join; a missing file gives an empty result, never a
-// crash. The writable path is where the store and other saved files live.
+// and until then there is no root. An absolute name is used as it stands: the host's paths
+// (--assets, the store, a level file given to a tool, tests' fixtures) are absolute. A name read
+// from data (a sheet's texture name, a picture a locale file names) goes through nameFromData()
+// first, which keeps it inside the resource folders. A missing file gives an empty result, never
+// a crash. The writable path is where the store and other saved files live.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -28,6 +32,13 @@ class Files {
   const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
   // Back to no root and no search paths (a fresh process); tests use it.
   void resetToDefaults();
+
+  // Whether a name stays inside the resource folders: not empty, relative, and no ".." that
+  // leads above them (nor a NUL byte).
+  static bool isInsideResources(std::string_view name);
+  // A name read from data: itself when it stays inside the resource folders, else empty, with
+  // one warning per name saying where it came from (`source`).
+  std::string nameFromData(const std::string& name, const char* source);
 
   // The full path of an existing regular file, or empty when no root holds it.
   std::string fullPathForFilename(const std::string& name) const;
@@ -47,6 +58,7 @@ class Files {
   std::string root_;
   std::vector<std::string> searchPaths_;
   std::string writablePath_;
+  std::set<std::string, std::less<>> refusedNames_;  // names from data already reported
 };
 
 }  // namespace engine

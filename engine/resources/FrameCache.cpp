@@ -27,8 +27,11 @@ std::string withPngExtension(const std::string& plist) {
 // The texture a sheet names: its metadata's textureFileName (beside the plist first), else the
 // plist's own name with ".png".
 std::string textureNameFor(const std::string& plist, const PropertyList& sheet) {
-  std::string name = sheet["metadata"]["textureFileName"].asString();
-  if (name.empty()) name = sheet["metadata"]["realTextureFileName"].asString();
+  // The sheet's own words: they may not lead outside the game's resources.
+  Files* files = Files::getInstance();
+  std::string name = files->nameFromData(sheet["metadata"]["textureFileName"].asString(), plist.c_str());
+  if (name.empty())
+    name = files->nameFromData(sheet["metadata"]["realTextureFileName"].asString(), plist.c_str());
   if (name.empty()) return withPngExtension(plist);
   const std::string beside = directoryOf(plist) + name;
   if (beside != name && Files::getInstance()->isFileExist(beside)) return beside;

@@ -4,10 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <unistd.h>
 
 #include "ResourceTestSupport.h"
 #include "engine/resources/Files.h"
+#include "engine/resources/FrameCache.h"
+#include "engine/resources/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -87,6 +91,56 @@ TEST_F(FilesLookup, AFreshProcessKnowsNoResourceDirectory) {
   files->addSearchPath(ZB_STAGED_DIR);
   files->addSearchPath(ZB_STAGED_DIR);  // no duplicates
   EXPECT_EQ(files->getSearchPaths().size(), 1u);
+}
+
+// A name read from data stays inside the resource folders; the host's own paths may be absolute.
+TEST_F(FilesLookup, NamesFromDataStayInsideTheResources) {
+  const struct {
+    const char* name;
+    bool inside;
+  } cases[] = {
+      {"UISheet.png", true},        {"levels/Level1_01.plist", true}, {"a/../b.png", true},
+      {"./fonts/x.ttf", true},      {"/etc/passwd", false},           {"../secret.png", false},
+      {"a/../../secret.png", false}, {"sub/../../x", false},           {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Files::isInsideResources(c.name), c.inside) << c.name;
+  EXPECT_FALSE(Files::isInsideResources(std::string("a\0b.png", 7)));
+
+  LogCapture logs;
+  EXPECT_EQ(files->nameFromData("../secret.png", "x.plist"), "");
+  EXPECT_EQ(files->nameFromData("../secret.png", "x.plist"), "");
+  EXPECT_EQ(files->nameFromData("sub/nested.txt", "x.plist"), "sub/nested.txt");
+  EXPECT_EQ(logs.lines.size(), 1u) << "one warning per name";
+  EXPECT_EQ(logs.count("x.plist names \"../secret.png\""), 1u);
+}
+
+// A sheet whose texture name leads out of the resources (absolute, or up with ".."): the file
+// out there is never read, one warning, and the sheet falls back to its own picture name.
+TEST_F(FilesLookup, ASheetCannotNameATextureOutsideTheResources) {
+  fs::copy_file(ZB_FIXTURES_DIR "/engine/sheet.png", base / "secret.png");
+  fs::copy_file(ZB_FIXTURES_DIR "/engine/sheet.png", base / "root" / "own.png");
+  std::ifstream in(ZB_FIXTURES_DIR "/engine/sheet.plist");
+  const std::string sheet((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string secret = (base / "secret.png").string();
+  for (const std::string& name : {secret, std::string("../secret.png")}) {
+    SCOPED_TRACE(name);
+    std::string text = sheet;
+    text.replace(text.find("<key>format</key>"), 0,
+                 "<key>textureFileName</key><string>" + name + "</string>");
+    write(base / "root" / "own.plist", text);
+    TextureCache::getInstance()->removeAllTextures();
+    FrameCache::getInstance()->removeAll();
+    files->resetToDefaults();
+    files->setResourceRoot((base / "root").string());
+    LogCapture logs;
+    EXPECT_TRUE(FrameCache::getInstance()->addSpriteFramesWithFile("own.plist"));
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(name), nullptr);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(secret), nullptr);
+    EXPECT_NE(TextureCache::getInstance()->getTextureForKey("own.png"), nullptr);
+    EXPECT_EQ(logs.count("outside the game's resources"), 1u);
+  }
+  TextureCache::getInstance()->removeAllTextures();
+  FrameCache::getInstance()->removeAll();
 }
 
 TEST_F(FilesLookup, WritablePathEndsWithASlash) {

@@ -1,8 +1,10 @@
 // The page stack: which page each navigation opens and what history it leaves.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "shell/PageUtils.h"
@@ -95,9 +97,24 @@ TEST_F(PageStack, TheLevelPageNeedsItsNumberAndIsNeverPushedByItsOpening) {
   EXPECT_EQ(running(), 10005) << "a level number with another page does nothing";
   EXPECT_EQ(stack(), (std::vector<int>{902}));
 
-  PageUtils::jumpPage(1234);
-  EXPECT_EQ(running(), 10005);
-  EXPECT_EQ(stack(), (std::vector<int>{902, 1234}));
+}
+
+TEST_F(PageStack, ANumberThatIsNoPageIsRefusedWithOneWarning) {
+  std::vector<std::string> warnings;
+  engine::setLogSink([&](const std::string& line) {
+    if (line.find("warning [PageUtils]") != std::string::npos) warnings.push_back(line);
+  });
+  PageUtils::jumpPage(PAGE_LEVEL_SELECT);
+  const int before = running();
+  for (int notAPage : {1234, PAGE_MAIN - 1, PAGE_TROPHY + 1, -1}) {
+    SCOPED_TRACE(notAPage);
+    warnings.clear();
+    PageUtils::jumpPage(notAPage);
+    EXPECT_EQ(running(), before);
+    EXPECT_EQ(stack(), (std::vector<int>{PAGE_LEVEL_SELECT}));
+    EXPECT_EQ(warnings.size(), 1u);
+  }
+  engine::setLogSink(nullptr);
 }
 
 TEST_F(PageStack, APageWithoutAScreenKeepsTheRunningScene) {

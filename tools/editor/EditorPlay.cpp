@@ -8,6 +8,7 @@
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
 #include "shell/GameReset.h"
+#include "shell/ScreenMetrics.h"
 #include "tools/editor/LevelRoot.h"
 
 namespace editor {
@@ -81,9 +82,9 @@ bool EditorPlay::step() {
   bool going = run_->step();
   GameLayer* layer = run_->layer();
   if (layer && layer->getElapsed() > 0) {
-    // The player stands in window points, 53 to the metre, with the course's 0 at the window's
-    // middle.
-    float middle = harness_.windowSize().height / 2;
+    // The player stands in the play space's design points, 53 to the metre, with the course's 0
+    // at the design window's middle, whatever the window.
+    float middle = ScreenMetrics::kDesignHeight / 2;
     path_.push_back((Player::getInstance()->getPositionY() - middle) / 53.0f);
   }
   return going;

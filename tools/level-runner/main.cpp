@@ -1,8 +1,8 @@
 // zb-level: plays one level headless with the real game code and prints how the run ended as one
-// JSON line. `./zb level N [--challenge] [--seed S] [--touches T1,T2,...] [--max-seconds M]`, or
-// `zb-level --replay FILE [--max-seconds M]` for the run a replay file holds (`./zb play
-// --headless --replay FILE` comes here). A wrong argument or an unreadable replay is one line
-// and exit status 2; a level that does not open, exit status 1.
+// JSON line. `./zb level N [--challenge] [--seed S] [--touches T1,T2,...] [--max-seconds M]
+// [--size WxH]`, or `zb-level --replay FILE [--max-seconds M] [--size WxH]` for the run a replay
+// file holds (`./zb play --headless --replay FILE` comes here). A wrong argument or an unreadable
+// replay is one line and exit status 2; a level that does not open, exit status 1.
 #include <cstdio>
 #include <string>
 #include <vector>

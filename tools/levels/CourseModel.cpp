@@ -3,19 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gameplay/GameObject.h"
+#include "gameplay/Pedal.h"
+#include "gameplay/Player.h"
+#include "gameplay/PlaySpace.h"
+#include "shell/ScreenMetrics.h"
 #include "tools/levels/LevelCheck.h"
 
 namespace levels {
 
 namespace {
 
+// The game's own rules of motion, in the game's play space: design points on every window, so
+// one model holds for every screen the game runs on.
 constexpr float kPointsPerMetre = 53;
-constexpr float kHalfW = 240, kHalfH = 160;
-constexpr float kGravity = 35;
-constexpr float kJump = 9.54f, kAirJump = 8.5f, kWalkOffDrop = -10;
-constexpr float kPlayerW = 0.6f * 106 * 0.5f, kPlayerH = 0.71f * 106 * 0.5f;
-constexpr float kBandLeft = -78, kBandRight = 558;  // the play band of a 480-point window
-constexpr float kCheckInterval = 0.024f;
+const float kHalfW = ScreenMetrics::design().halfWidth, kHalfH = ScreenMetrics::design().halfHeight;
+constexpr float kGravity = Player::kGravity;
+constexpr float kJump = Player::kFirstJumpSpeed, kAirJump = Player::kAirJumpSpeed;
+constexpr float kWalkOffDrop = Player::kWalkOffSpeed;
+constexpr float kPlayerW = GameObject::kPlayerBoxWidth * 106 * 0.5f;
+constexpr float kPlayerH = GameObject::kPlayerBoxHeight * 106 * 0.5f;
+const float kBandLeft = PlaySpace::deathZoom().getMinX(), kBandRight = PlaySpace::deathZoom().getMaxX();
+constexpr float kCheckInterval = GameObject::kCheckInterval;
+// Where the game places the player when play starts.
+const engine::Vec2 kPlayerStart = Player::startPoint();
 
 enum Type {
   kPedal = 0,
@@ -110,7 +121,7 @@ Course buildCourse(const LevelFile& level, size_t script, const Catalogue& catal
 
 RunState CourseModel::start() const {
   RunState s;
-  s.player.y = kHalfH + 12;
+  s.player.y = kPlayerStart.y;
   // The rainbow ground is made before the loop's first frame.
   while (s.nextRecord < course_.objects.size() && course_.objects[s.nextRecord].ground) {
     const auto& o = course_.objects[s.nextRecord];
@@ -177,11 +188,11 @@ void CourseModel::pedalTick(RunState& s, ObjectState& o) const {
   const auto& c = course_.objects[o.index];
   auto& p = s.player;
   float px = kPlayerX, py = p.y;
-  bool over = px + 32 > o.x && px < o.x + c.boxW;
+  bool over = px + Pedal::kPlayerSpan > o.x && px < o.x + c.boxW;
   if (!o.inside) {
     if (c.ground) {
-      if (o.armed && py <= 125) land(s, o.index, o);
-      if (!o.armed && py >= 124 && over)
+      if (o.armed && py <= Pedal::kGroundLandY) land(s, o.index, o);
+      if (!o.armed && py >= Pedal::kGroundArmY && over)
         o.armed = true;
       else if (o.armed && !over)
         o.armed = false;
@@ -195,7 +206,9 @@ void CourseModel::pedalTick(RunState& s, ObjectState& o) const {
     }
   } else {
     bool leave =
-        c.ground ? py > 140 : !overlaps(o.x, o.y, c.boxW, c.boxH + 10, px, py, kPlayerW, kPlayerH);
+        c.ground ? py > Pedal::kGroundLeaveY
+                 : !overlaps(o.x, o.y, c.boxW, c.boxH + Pedal::kLeaveMargin, px, py, kPlayerW,
+                             kPlayerH);
     if (leave) {
       if (p.pedal == -1 || p.pedal == o.index) {
         p.standing = false;
@@ -261,7 +274,7 @@ void CourseModel::step(RunState& s) const {
   }
   if (s.frame == kFirstPlayableFrame) {
     p = PlayerState{};
-    p.y = kHalfH + 12;
+    p.y = kPlayerStart.y;
     p.mode = 0;
     p.active = true;
   }
@@ -284,7 +297,7 @@ void CourseModel::step(RunState& s) const {
   ++s.frame;
   // The player.
   if (p.active) {
-    if (p.y < -40 || p.hp <= 0) {
+    if (p.y < Player::kDeathY || p.hp <= 0) {
       s.dead = true;
       return;
     }

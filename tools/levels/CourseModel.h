@@ -78,8 +78,7 @@ struct RunState {
 
 class CourseModel {
  public:
-  explicit CourseModel(const Course& course, float windowH = 320)
-      : course_(course), windowH_(windowH) {}
+  explicit CourseModel(const Course& course) : course_(course) {}
   RunState start() const;
   // A touch before the next frame: a jump request.
   void touch(RunState& s) const;
@@ -87,8 +86,8 @@ class CourseModel {
   bool canJump(const RunState& s) const;
   void step(RunState& s) const;
   const Course& course() const { return course_; }
-  // Player feet height in points.
-  static constexpr float kPlayerX = 134;  // 240 - 106 on a 480-point window
+  // The player's column: where the game places it (Player::startPoint), in design points.
+  static constexpr float kPlayerX = 134;
   static constexpr int kFirstPlayableFrame = 30;
 
  private:
@@ -97,7 +96,6 @@ class CourseModel {
   void blockTick(RunState& s, ObjectState& o) const;
   void hurt(RunState& s) const;
   const Course& course_;
-  float windowH_;
 };
 
 }  // namespace levels

@@ -68,11 +68,39 @@ TEST_F(SideBars, TwoBlackBarsOnAWideWindow) {
   ASSERT_TRUE(bars[0] && bars[1]);
   EXPECT_NEAR(bars[0]->getContentSize().width, 80 / 1.5f, 1e-3);
   EXPECT_FLOAT_EQ(bars[0]->getContentSize().height, 480);
-  EXPECT_EQ(bars[0]->getPosition(), engine::Vec2(108, 0));
-  EXPECT_EQ(bars[1]->getPosition(), engine::Vec2(638, 0));
+  // Their inner edges meet the design area's edges, 240 points either side of the centre.
+  EXPECT_NEAR(bars[0]->getPositionX() + bars[0]->getContentSize().width, 400 - 240, 1e-3);
+  EXPECT_FLOAT_EQ(bars[1]->getPositionX(), 400 + 240);
+  EXPECT_FLOAT_EQ(bars[0]->getPositionY(), 0);
   EXPECT_EQ(bars[0]->getColor(), engine::Color3B(0, 0, 0));
   EXPECT_EQ(bars[0]->getOpacity(), 255);
 }
+
+// The layer's horizontal scale fits the design width to the window, so the bars, beside it, never
+// cover any of the picture (they used to cut a stripe into it, a third of it on 2400 × 1080).
+class SideBarsOnPhones : public LevelSceneTest, public testing::WithParamInterface<engine::Size> {};
+
+TEST_P(SideBarsOnPhones, LieWhollyBesideTheWindow) {
+  const engine::Size window = GetParam();
+  makeHarness(window);
+  ASSERT_TRUE(open(0));
+  frames(1);
+  const auto bars = sideBars(layer());
+  ASSERT_EQ(bars.size(), 2u);
+  const engine::AffineTransform leftToWorld = bars[0]->getNodeToWorldTransform();
+  const engine::AffineTransform rightToWorld = bars[1]->getNodeToWorldTransform();
+  const engine::Size size = bars[0]->getContentSize();
+  const engine::Rect left = leftToWorld.apply(engine::Rect(0, 0, size.width, size.height));
+  const engine::Rect right = rightToWorld.apply(engine::Rect(0, 0, size.width, size.height));
+  EXPECT_LE(left.getMaxX(), 0.01f);
+  EXPECT_GE(right.getMinX(), window.width - 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SideBarsOnPhones,
+                         testing::Values(engine::Size(800, 480), engine::Size(1280, 720),
+                                         engine::Size(1920, 1080), engine::Size(2400, 1080),
+                                         engine::Size(1024, 768)),
+                         windowName);
 
 using LevelStart = LevelSceneTest;
 

@@ -20,6 +20,11 @@
 #include "record/UserOptions.h"
 #include "shell/ParseUtils.h"
 
+// "800x480": a window parameter as a test name.
+inline std::string windowName(const testing::TestParamInfo<engine::Size>& info) {
+  return std::to_string(int(info.param.width)) + "x" + std::to_string(int(info.param.height));
+}
+
 class LevelSceneTest : public testing::Test {
  public:
   static constexpr float kDt = 1.0f / 60.0f;

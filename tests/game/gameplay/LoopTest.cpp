@@ -77,6 +77,21 @@ TEST_F(Loop, RecordsThatCannotBeMadeAreSkippedWithALogLine) {
   EXPECT_EQ(countObjects(layer()->getObjectNodeB(), "Flower"), 0);
 }
 
+// Values the level checker refuses: a time or a speed that is no number skips its record, and a
+// "Dark" that is not a list leaves the level lit; one warning each.
+TEST_F(Loop, RecordsWithTextsForNumbersAreSkippedWithALogLine) {
+  captureLog();
+  ASSERT_TRUE(openFixture("not_numbers"));
+  frames(78 + 40);
+  EXPECT_EQ(layer()->getNextRecord(), 4);
+  EXPECT_EQ(countObjects(layer()->getObjectNodeA(), "Grass"), 2) << "records 0 and 3";
+  EXPECT_EQ(logLinesWith("time 'soon', not a number"), 1);
+  EXPECT_EQ(logLinesWith("speed 'fast', not a number"), 1);
+  EXPECT_EQ(logLinesWith("\"Dark\" is not a list"), 1);
+  EXPECT_EQ(logLinesWith("warning [GameLayer]"), 3);
+  EXPECT_FALSE(GameLayer::isDarknessSet());
+}
+
 TEST_F(Loop, ScoreCountsTenPerFrameAndAStoppedLayerHoldsStill) {
   ASSERT_TRUE(openFixture("floor"));
   untilPlayable();

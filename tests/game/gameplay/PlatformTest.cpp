@@ -269,7 +269,7 @@ TEST_F(Platform, RemovedUnderThePlayerLetsItFall) {
   EXPECT_FLOAT_EQ(player->getPositionY(), y + stepAt(-10)) << "it walks off into thin air";
 }
 
-// The rainbow ground on two windows: fixed heights of a 320-point design, stretched.
+// The rainbow ground on several windows: the same fixed heights of the design space on each.
 struct GroundCase {
   engine::Size window;
   float landAtOrBelow, leaveAbove;
@@ -287,7 +287,7 @@ TEST_P(RainbowGround, TakesThePlayerAtFixedHeights) {
   auto object = makeObject(GameObject::kRainbowName, {-4.6f, -1.5f}, 0, 2000);
   Pedal* ground = asPedal(object);
   EXPECT_EQ(ground->getRepeat(), 220);
-  EXPECT_FLOAT_EQ(ground->getPositionY(), 0.5f + (c.window.height - 320) / 2);
+  EXPECT_FLOAT_EQ(ground->getPositionY(), 0.5f);
 
   for (int frame = 0; frame < 120 && !ground->isInside(); ++frame) {
     const float above = player->getPositionY();
@@ -316,4 +316,5 @@ TEST_P(RainbowGround, TakesThePlayerAtFixedHeights) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, RainbowGround,
                          ::testing::Values(GroundCase{{480, 320}, 125, 140},
-                                           GroundCase{{800, 480}, 187.5f, 210}));
+                                           GroundCase{{800, 480}, 125, 140},
+                                           GroundCase{{1920, 1080}, 125, 140}));

@@ -92,7 +92,7 @@ TEST_F(PlayerTest, LandingCountsItsKindAndIgnoresARisingPlayer) {
   EXPECT_EQ(player->getLevelUfo(), 1);
 }
 
-// Falls on two windows: the downward step is scaled by FACTOR, the upward one is not.
+// Falls on two windows: up and down alike in design points, the same steps on every window.
 class Falls : public gameplay_test::ObjectTest, public ::testing::WithParamInterface<engine::Size> {
  protected:
   Falls() : ObjectTest(GetParam()) {}
@@ -109,7 +109,7 @@ class Falls : public gameplay_test::ObjectTest, public ::testing::WithParamInter
   }
 
   void expectAccelerating(const std::vector<float>& d, const char* what) {
-    const float growth = ScreenMetrics::FACTOR * stepAt(-35 * kDt);
+    const float growth = stepAt(-35 * kDt);
     for (size_t i = 1; i < d.size(); ++i) EXPECT_NEAR(d[i] - d[i - 1], growth, 1e-3) << what << i;
   }
 
@@ -124,8 +124,6 @@ class Falls : public gameplay_test::ObjectTest, public ::testing::WithParamInter
     pedal->destory();
     return player;
   }
-
-  float factor() const { return ScreenMetrics::FACTOR; }
 };
 
 TEST_P(Falls, FirstFallAccelerates) {
@@ -138,13 +136,13 @@ TEST_P(Falls, FirstFallAccelerates) {
 TEST_P(Falls, WalkingOffDropsAtAConstantTenMetresASecond) {
   Player* player = walkOff();
   ASSERT_FALSE(player->isStanding());
-  for (float d : deltas(player, 6)) EXPECT_FLOAT_EQ(d, factor() * stepAt(-10));
+  for (float d : deltas(player, 6)) EXPECT_FLOAT_EQ(d, stepAt(-10));
 }
 
-TEST_P(Falls, JumpsAndSpringsRiseUnscaledAndFallAccelerating) {
+TEST_P(Falls, JumpsAndSpringsRiseAndFallAccelerating) {
   Player* player = walkOff();
   player->handleEvent(GameEvent(GameEvent::JUMP));
-  EXPECT_FLOAT_EQ(deltas(player, 1)[0], stepAt(9.54f)) << "the rise is not scaled";
+  EXPECT_FLOAT_EQ(deltas(player, 1)[0], stepAt(9.54f));
   step(40);  // past the top
   expectAccelerating(deltas(player, 6), "after a jump ");
 
@@ -156,7 +154,8 @@ TEST_P(Falls, JumpsAndSpringsRiseUnscaledAndFallAccelerating) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Falls,
-                         ::testing::Values(engine::Size(480, 320), engine::Size(800, 480)));
+                         ::testing::Values(engine::Size(480, 320), engine::Size(800, 480),
+                                           engine::Size(2400, 1080)));
 
 TEST_F(PlayerTest, AHitCostsOnePointThenShieldsForOneSecond) {
   Player* player = placePlayer();

@@ -92,14 +92,20 @@ TEST_F(GoodsList, UpgradesClimbToTheirLastLevelAndStopSelling) {
       EXPECT_EQ(UserOptions::getItemCount(c.index), level + 1);
     }
     EXPECT_EQ(stock(c.index), "LV MAX");
+    const engine::Node* maxBought = bar(c.index)->getChildByTag(c.index + G::kStockLabelOffset);
+    const engine::Size boughtSize(maxBought->getContentSize().width * maxBought->getScaleX(),
+                                  maxBought->getContentSize().height * maxBought->getScaleY());
     for (int tag : {G::kNextLevelTag, G::kUpgradeCoinTag, G::kUpgradePriceTag})
       EXPECT_FALSE(bar(c.index)->getChildByTag(tag)->isVisible()) << tag;
     EXPECT_FALSE(button(c.index)->isVisible());
     harness_.tap(centreOf(button(c.index)));  // where the button was: nothing is sold
     EXPECT_EQ(UserOptions::getGolds(), gold);
 
-    open(PAGE_SIMPLE_SHOP);  // a list built later shows only the last level
+    open(PAGE_SIMPLE_SHOP);  // a list built later shows only the last level, at the same size
     EXPECT_EQ(stock(c.index), "LV MAX");
+    const engine::Node* maxBuilt = bar(c.index)->getChildByTag(c.index + G::kStockLabelOffset);
+    EXPECT_FLOAT_EQ(maxBuilt->getContentSize().width * maxBuilt->getScaleX(), boughtSize.width);
+    EXPECT_FLOAT_EQ(maxBuilt->getContentSize().height * maxBuilt->getScaleY(), boughtSize.height);
     EXPECT_EQ(bar(c.index)->getChildByTag(G::kUpgradePriceTag), nullptr);
     EXPECT_EQ(button(c.index), nullptr);
   }
