@@ -12,7 +12,9 @@
 //   --level N             open level N (0-31) straight after the launch
 //   --challenge           open a challenge run straight after the launch
 //   --record FILE         write the replay of every level run played (FILE, FILE-2, ...)
-//   --replay FILE         play a replay back (with --headless: print its outcome as one JSON line)
+//   --replay FILE         play a replay back in the window, on a record of its own (main() refuses
+//                         it with --headless, --level, --challenge or --data: the level runner
+//                         plays a replay headless)
 // Every option with a value also accepts the --name=value form; a switch takes no value.
 // A new option is one row of the table in DesktopOptions.cpp.
 #pragma once

@@ -189,7 +189,7 @@ void GameLayer::addSideBars() {
   const engine::Color4B black(0, 0, 0, 255);
   engine::Ptr<engine::ColorLayer> left = engine::ColorLayer::create(black, width, height);
   engine::Ptr<engine::ColorLayer> right = engine::ColorLayer::create(black, width, height);
-  const engine::Vec2 designCorner = GraphicUtils::relativePoint(Vec2(0, 0));
+  const engine::Vec2 designCorner = PlaySpace::origin();
   left->setPosition(designCorner.x - width, win.height / 2 - 240);
   right->setPosition(designCorner.x + 480, win.height / 2 - 240);
   addChild(left.get(), kSideBarZ);

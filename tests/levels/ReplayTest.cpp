@@ -228,6 +228,18 @@ TEST(Replay, AHandPlayedRunWithUpgradesItemsAndARevivePlaysBackTheSame) {
   EXPECT_NE(LevelRunner::run(bare).toJson(), live);
 }
 
+TEST(Replay, AVersion2FilePlaysToItsLineExactly) {
+  // A run recorded as above, kept as a file: what a play frame, an item use and a revive mean must
+  // not drift. (A change to the game's rules changes the line; the file's "expect" is then the
+  // runner's new line, from `./zb level --replay FILE`.)
+  LevelRunOptions run;
+  std::string error, expect;
+  ASSERT_TRUE(LevelReplay::read(std::string(ZB_FIXTURES_DIR) + "/levels/hand-played-revive.replay",
+                                run, error, &expect))
+      << error;
+  EXPECT_EQ(LevelRunner::run(run).toJson(), expect);
+}
+
 TEST(Replay, AChallengeRunReplaysTheListsItDrew) {
   // The window's draws come from whatever the random sequence was when the run began (the wall
   // clock, the menus' draws); here another seed's. The replay keeps that state, so playing it
