@@ -81,9 +81,11 @@ def localized_pictures(out):
         li = 0 if lang == "en" else 1
         rows = texts["PIC_START"][li]
         loc(out, "PIC_START", lang, word_picture(240, 80, rows, lang, 34, "#ffe14d", "#b35a10"))
-        stamp = rect(4, 4, 122, 52, 10, "none", RED, 4) + rect(10, 10, 110, 40, 6, "none", RED, 1.5)
-        loc(out, "PIC_NEWRECORD", lang, svg(130, 60, group(stamp + lines(65, 30, texts["PIC_NEWRECORD"][li], 17, RED, lang),
-                                                           "rotate(-8 65 30)")))
+        # The stamp is tilted: the picture leaves room for its rotated corners (122 x 52 turned
+        # by 8 degrees needs 130 x 70, plus the outline).
+        stamp = rect(7, 12, 122, 52, 10, "none", RED, 4) + rect(13, 18, 110, 40, 6, "none", RED, 1.5)
+        loc(out, "PIC_NEWRECORD", lang, svg(136, 76, group(stamp + lines(68, 38, texts["PIC_NEWRECORD"][li], 17 if lang == "kr" else 14, RED, lang, gap=1.2),
+                                                           "rotate(-8 68 38)")))
         body = tovik(40, 48, 22, eyes="happy", mouth="open", arms="up") + tovik(70, 56, 14, eyes="happy", body="#ff9fbf",
                                                                                 outline="#b5506e")
         body += lines(160, 45, texts["INVITE_ICO"][li], 15, INK, lang)
@@ -92,7 +94,8 @@ def localized_pictures(out):
         body += lines(175, 55, texts["PIC_NOTOVIN"][li], 15 if lang == "en" else 14, INK, lang, gap=1.6)
         loc(out, "PIC_NOTOVIN", lang, svg(290, 110, body))
         for key in ("PIC_SHOTCUT_JUMP", "PIC_SHOTCUT_HEART"):
-            body = lines(108, 58, texts[key][li], 15, INK, lang, gap=1.45)
+            # Centred left of the panel's buttons, which begin 155 points into the picture.
+            body = lines(80, 58, texts[key][li], 14, INK, lang, gap=1.45)
             loc(out, key, lang, svg(180, 104, body))
         # item descriptions for the shop popup, one per goods picture number
         descs = {
