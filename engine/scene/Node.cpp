@@ -64,12 +64,12 @@ Node::~Node() {
 
 void Node::setPosition(const Vec2& position) {
   position_ = position;
-  onTransformChanged();
+  transformChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
   anchor_ = anchor;
-  onTransformChanged();
+  transformChanged();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -78,12 +78,12 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
   ignoreAnchor_ = ignore;
-  onTransformChanged();
+  transformChanged();
 }
 
 void Node::setContentSize(const Size& size) {
   contentSize_ = size;
-  onTransformChanged();
+  transformChanged();
 }
 
 void Node::setScale(float scale) { setScale(scale, scale); }
@@ -91,7 +91,7 @@ void Node::setScale(float scale) { setScale(scale, scale); }
 void Node::setScale(float sx, float sy) {
   scaleX_ = sx;
   scaleY_ = sy;
-  onTransformChanged();
+  transformChanged();
 }
 
 void Node::setScaleX(float sx) { setScale(sx, scaleY_); }
@@ -99,7 +99,7 @@ void Node::setScaleY(float sy) { setScale(scaleX_, sy); }
 
 void Node::setRotation(float degrees) {
   rotation_ = degrees;
-  onTransformChanged();
+  transformChanged();
 }
 
 // --- tree --------------------------------------------------------------------------------
@@ -393,12 +393,50 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, uint8
   const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
   const uint8_t displayed = multiplyBytes(opacity_, parentOpacity);
   const uint8_t forChildren = cascadeOpacity_ ? displayed : 255;
+  Rect window;
+  const bool culls = windowInOwnSpace(toWorld, window);
+  auto visitChild = [&](Node* child) {
+    if (culls && child->isDrawnOutside(window)) return;
+    child->visit(queue, toWorld, forChildren);
+  };
 
   size_t i = 0;
-  for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
-    children_[i]->visit(queue, toWorld, forChildren);
+  for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) visitChild(children_[i].get());
   draw(queue, toWorld, displayed);
-  for (; i < children_.size(); ++i) children_[i]->visit(queue, toWorld, forChildren);
+  for (; i < children_.size(); ++i) visitChild(children_[i].get());
+}
+
+void Node::transformChanged() {
+  drawBoundsChanged();
+  onTransformChanged();
+}
+
+bool Node::windowInOwnSpace(const AffineTransform& toWorld, Rect& window) const {
+  // Only worth its inverse where many children may lie off screen (a long strip of tiles).
+  if (children_.size() < kCullingChildren) return false;
+  const float det = toWorld.a * toWorld.d - toWorld.b * toWorld.c;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return false;
+  // A margin around the window: a child is skipped only when it lies clearly outside, so that
+  // rounding here never skips one that its own draw() would have queued.
+  const Size& size = Director::getInstance()->getWinSize();
+  constexpr float kMargin = 2;
+  window = toWorld.inverse().apply(
+      Rect(-kMargin, -kMargin, size.width + 2 * kMargin, size.height + 2 * kMargin));
+  return true;
+}
+
+bool Node::isDrawnOutside(const Rect& parentWindow) const {
+  if (!children_.empty()) return false;  // its children may draw anywhere
+  if (boundsState_ == BoundsState::Unknown) {
+    Rect local;
+    if (getDrawBounds(local)) {
+      boundsInParent_ = getNodeToParentTransform().apply(local);
+      boundsState_ = BoundsState::Known;
+    } else {
+      boundsState_ = BoundsState::Unbounded;
+    }
+  }
+  return boundsState_ == BoundsState::Known && !boundsInParent_.intersectsRect(parentWindow);
 }
 
 void Node::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t opacity) {

@@ -162,11 +162,29 @@ class Node : public Ref {
  protected:
   // Lets subclasses react to geometry changes (e.g. sprites rebuilding their quad).
   virtual void onTransformChanged() {}
+  // The rectangle of this node's own space that its draw() stays within; false when it has none
+  // known. A parent with many children skips the visit of a childless child whose rectangle lies
+  // outside the window (a long ground of tiles costs only the ones on screen).
+  virtual bool getDrawBounds(Rect& bounds) const {
+    (void)bounds;
+    return false;
+  }
+  // What getDrawBounds() gives has changed (transform setters call it themselves).
+  void drawBoundsChanged() { boundsState_ = BoundsState::Unknown; }
 
   std::vector<Ptr<Node>> children_;
 
  private:
   void insertChild(Node* child, int zOrder, int tag);
+  void transformChanged();
+  // The window in this node's space, when its children are culled (many of them).
+  bool windowInOwnSpace(const AffineTransform& toWorld, Rect& window) const;
+  bool isDrawnOutside(const Rect& parentWindow) const;
+
+  static constexpr size_t kCullingChildren = 16;
+  enum class BoundsState : uint8_t { Unknown, Known, Unbounded };
+  mutable BoundsState boundsState_ = BoundsState::Unknown;
+  mutable Rect boundsInParent_;  // the draw bounds in the parent's space, while Known
 
   Node* parent_ = nullptr;
   Vec2 position_;

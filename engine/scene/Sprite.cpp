@@ -218,6 +218,18 @@ void Sprite::updateQuad() {
   quad_[1] = br;
   quad_[2] = tl;
   quad_[3] = tr;
+  drawBoundsChanged();
+}
+
+bool Sprite::getDrawBounds(Rect& bounds) const {
+  // draw() queues the quad and nothing else.
+  float minX = quad_[0].x, maxX = quad_[0].x, minY = quad_[0].y, maxY = quad_[0].y;
+  for (const Vertex& v : quad_) {
+    minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+    minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+  }
+  bounds = Rect(minX, minY, maxX - minX, maxY - minY);
+  return true;
 }
 
 void Sprite::draw(RenderQueue& queue, const AffineTransform& nodeToWorld, uint8_t opacity) {

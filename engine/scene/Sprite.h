@@ -71,6 +71,7 @@ class Sprite : public Node {
 
  private:
   void updateQuad();
+  bool getDrawBounds(Rect& bounds) const override;
 
   Ptr<Texture> texture_;
   Ptr<SpriteFrame> frame_;
