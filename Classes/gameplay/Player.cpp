@@ -334,18 +334,18 @@ void Player::onPedal(float, Pedal* pedal) {
   // off the plane (which would leave the plane shown and the flight's end unheard).
   if (isFlying()) return;
   if (pedal) {
-    switch (pedal->getType()) {
-      case OBJECT_PLANE:
+    const ObjectKind* kind = ObjectKinds::find(pedal->getType());
+    switch (kind ? kind->landing : LandingStat::kNone) {
+      case LandingStat::kPlane:
         ++levelPlane_;
         break;
-      case OBJECT_WEAK_LEAF:
-      case OBJECT_GLIDE_LEAF:
+      case LandingStat::kLeaf:
         ++levelLeaf_;
         break;
-      case OBJECT_UFO:
+      case LandingStat::kUfo:
         ++levelUfo_;
         break;
-      default:
+      case LandingStat::kNone:
         break;
     }
   }
