@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "gameplay/MotionRules.h"
 #include "gameplay/Pedal.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlaySpace.h"
@@ -25,11 +26,10 @@ namespace {
 
 bool catalogueLoaded = false;
 
-// The scroll: every object travels 24000 points toward its side, less the 960 it starts in.
-constexpr float kScrollDistance = 24000.0f;
-constexpr float kScrollOffset = 960.0f;
-constexpr double kScrollSeconds = 450.0;
-constexpr double kScrollSpeedFactor = 0.955;
+using MotionRules::kScrollDistance;
+using MotionRules::kScrollOffset;
+using MotionRules::kScrollSeconds;
+using MotionRules::kScrollSpeedFactor;
 
 // Blocks play an animation from their "nomal" (and hazards their "hurt") frame lists.
 bool isBlockType(int type) { return !ObjectKinds::isStandable(type); }
@@ -247,7 +247,7 @@ bool GameObject::playerPlaced(Vec2& out) {
 }
 
 Rect GameObject::playerBox(const Vec2& playerPosition) {
-  return GraphicUtils::calcRect(playerPosition, Size(kPlayerBoxWidth, kPlayerBoxHeight));
+  return GraphicUtils::calcRect(playerPosition, Size(MotionRules::kPlayerBoxWidth, MotionRules::kPlayerBoxHeight));
 }
 
 Rect GameObject::triggerBox() const {
@@ -256,7 +256,7 @@ Rect GameObject::triggerBox() const {
 
 void GameObject::tick(float dt) {
   checkClock_ += dt;
-  if (checkClock_ < kCheckInterval) return;
+  if (checkClock_ < MotionRules::kOverlapCheckInterval) return;
   checkClock_ = 0;
 
   Vec2 playerPosition;

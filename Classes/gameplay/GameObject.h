@@ -26,11 +26,6 @@ class GameObject : public engine::Sprite {
   static constexpr const char* kCatalogueFile = "gameobjects.plist";
   static constexpr const char* kRainbowName = "GroundRainbow";
   static constexpr const char* kRainbowPicture = "Ground_Rainbow.png";
-  // The overlap check of the base class and of blocks runs at most this often.
-  static constexpr float kCheckInterval = 0.024f;
-  // The player's box in metres, from its position (bottom-left).
-  static constexpr float kPlayerBoxWidth = 0.6f;
-  static constexpr float kPlayerBoxHeight = 0.71f;
 
   // The object of the named catalogue entry with its class's init run, or null (a type outside
   // 0–14, or an entry the catalogue lacks or that misses what its class needs; logged).

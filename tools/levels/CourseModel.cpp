@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gameplay/GameObject.h"
+#include "gameplay/MotionRules.h"
 #include "gameplay/ObjectKinds.h"
 #include "gameplay/Pedal.h"
 #include "gameplay/Player.h"
@@ -17,15 +18,15 @@ namespace {
 
 // The game's own rules of motion, in the game's play space: design points on every window, so
 // one model holds for every screen the game runs on.
-constexpr float kPointsPerMetre = 53;
+using MotionRules::kPointsPerMetre;
 const float kHalfW = ScreenMetrics::design().halfWidth, kHalfH = ScreenMetrics::design().halfHeight;
-constexpr float kGravity = Player::kGravity;
-constexpr float kJump = Player::kFirstJumpSpeed, kAirJump = Player::kAirJumpSpeed;
-constexpr float kWalkOffDrop = Player::kWalkOffSpeed;
-constexpr float kPlayerW = GameObject::kPlayerBoxWidth * 106 * 0.5f;
-constexpr float kPlayerH = GameObject::kPlayerBoxHeight * 106 * 0.5f;
+constexpr float kGravity = MotionRules::kGravity;
+constexpr float kJump = MotionRules::kFirstJumpSpeed, kAirJump = MotionRules::kAirJumpSpeed;
+constexpr float kWalkOffDrop = MotionRules::kWalkOffSpeed;
+constexpr float kPlayerW = MotionRules::kPlayerBoxWidth * kPointsPerMetre;
+constexpr float kPlayerH = MotionRules::kPlayerBoxHeight * kPointsPerMetre;
 const float kBandLeft = PlaySpace::deathZoom().getMinX(), kBandRight = PlaySpace::deathZoom().getMaxX();
-constexpr float kCheckInterval = GameObject::kCheckInterval;
+constexpr float kCheckInterval = MotionRules::kOverlapCheckInterval;
 // Where the game places the player when play starts.
 const engine::Vec2 kPlayerStart = Player::startPoint();
 
@@ -37,7 +38,7 @@ bool overlaps(float ax, float ay, float aw, float ah, float bx, float by, float 
   return !(ax + aw <= bx || bx + bw <= ax || ay + ah <= by || by + bh <= ay);
 }
 
-float frameStep(float speed) { return speed * kPointsPerMetre * kFrame * 0.99f; }
+float frameStep(float speed) { return MotionRules::stepPoints(speed, kFrame); }
 
 }  // namespace
 
@@ -69,8 +70,11 @@ Course buildCourse(const LevelFile& level, size_t script, const Catalogue& catal
     o.x0 = kHalfW + r.x * kPointsPerMetre;
     o.y0 = kHalfH - o.textureH + r.y * kPointsPerMetre;
     if (r.speed != 0) {
-      double duration = 450.0 / (std::fabs(r.speed) * 0.955);
-      o.scrollV = float((r.speed < 0 ? -24960.0 : 23040.0) / duration);
+      double duration =
+          MotionRules::kScrollSeconds / (std::fabs(r.speed) * MotionRules::kScrollSpeedFactor);
+      o.scrollV = float(double(r.speed < 0 ? -(MotionRules::kScrollDistance + MotionRules::kScrollOffset)
+                                           : MotionRules::kScrollDistance - MotionRules::kScrollOffset) /
+                        duration);
     }
     std::vector<std::string> parts;
     std::string rest = r.params;
