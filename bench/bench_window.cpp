@@ -89,10 +89,13 @@ Sample windowRun(int frames, bool playing, const std::filesystem::path& work) {
   const std::filesystem::path data = work / ("data" + std::to_string(frames));
   std::filesystem::remove_all(data);
   std::vector<std::string> args = {ZB_ZUNBARO_BINARY, "--size", "960x640", "--frames",
-                                   std::to_string(frames), "--data", data.string()};
+                                   std::to_string(frames)};
+  // A replay plays on a record of its own; the title gets a fresh data directory.
   if (playing)
     args.insert(args.end(), {"--replay", std::string(ZB_ASSETS_DIR) +
                                              "/../assets-src/levels/replays/Level1_01.replay"});
+  else
+    args.insert(args.end(), {"--data", data.string()});
   Sample sample;
   const double xvfbBefore = display().cpuMs();
   sample.run = bench::runChild(args, {"DISPLAY=" + display().name()});

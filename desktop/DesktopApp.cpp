@@ -30,6 +30,7 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/storage/KeyValueStore.h"
 #include "gameplay/LevelReplay.h"
 
@@ -165,6 +166,9 @@ int DesktopApp::runHeadless() {
     stepOneFrame(Director::getInstance()->getAnimationInterval(), Director::Draw::IfChanged);
   }
   phase("frames");
+  engine::logDebug("DesktopApp", "textures: %.1f MB of pixels on the GPU, %.1f MB held in memory",
+                   double(engine::TextureCache::getInstance()->pixelBytes()) / 1e6,
+                   double(engine::TextureCache::getInstance()->residentBytes()) / 1e6);
   const bool shot = writeScreenshot();
   phase("screenshot");
   shutDown();

@@ -39,6 +39,20 @@ int handOverToTheEditor(char** argv) {
 
 }  // namespace
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+}  // namespace
+
 int main(int argc, char** argv) {
   // A file-size limit (ulimit -f) would otherwise kill the game at its first big write; ignored,
   // the write fails with EFBIG and the store and the host's files handle it like a full disk.
@@ -90,9 +104,10 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(replayData, ignored);
   }
-  if (parsed.options->headless) {
+  if (parsed.options->headless && !kLeakChecked) {
     // Everything is saved and closed by now. Skipping the C++ exit path spares a headless run
     // the graphics driver's own tear-down (tens of milliseconds on Mesa's software rasteriser).
+    // A sanitizer build takes the whole exit path, so the leak check at exit sees the game.
     std::fflush(nullptr);
     std::_Exit(status);
   }

@@ -98,4 +98,13 @@ size_t TextureCache::residentBytes() const {
   return bytes;
 }
 
+size_t TextureCache::pixelBytes() const {
+  size_t bytes = 0;
+  for (const auto& [key, texture] : textures_) {
+    const size_t perPixel = texture->getPixelFormat() == PixelFormat::RGBA4444 ? 2 : 4;
+    bytes += size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * perPixel;
+  }
+  return bytes;
+}
+
 }  // namespace engine

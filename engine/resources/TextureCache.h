@@ -37,8 +37,10 @@ class TextureCache {
 
   void setDecodesPixels(bool decodes) { decodesPixels_ = decodes; }
   bool decodesPixels() const { return decodesPixels_; }
-  // Bytes of pixels the cached textures hold in memory now.
+  // Bytes of pixels the cached textures hold in memory now, and the bytes all of them take in
+  // their pixel format (what a CPU copy of every one would hold).
   size_t residentBytes() const;
+  size_t pixelBytes() const;
 
   void setDefaultPixelFormat(PixelFormat format) { defaultFormat_ = format; }
   PixelFormat getDefaultPixelFormat() const { return defaultFormat_; }

@@ -46,7 +46,9 @@ void decodeUtf8(std::string_view text, std::vector<char32_t>& out) {
       ++i;
       continue;
     }
-    out.push_back(isScalarValue(cp) ? cp : kReplacementCharacter);
+    // An overlong form ("\xC0\xAF" for '/') is malformed too: each value has one encoding.
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    out.push_back(isScalarValue(cp) && cp >= kSmallest[extra] ? cp : kReplacementCharacter);
     i += size_t(extra) + 1;
   }
 }

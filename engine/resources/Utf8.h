@@ -10,8 +10,9 @@ namespace engine {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-// Decodes `text` into `out` (cleared first). A malformed or cut-short sequence, a surrogate
-// and a value past U+10FFFF each give U+FFFD; decoding resynchronises on the next byte.
+// Decodes `text` into `out` (cleared first). A malformed or cut-short sequence, an overlong
+// form, a surrogate and a value past U+10FFFF each give U+FFFD; decoding resynchronises on the
+// next byte.
 void decodeUtf8(std::string_view text, std::vector<char32_t>& out);
 
 // Appends the UTF-8 bytes of `codePoint`; one that no UTF-8 text may hold (a surrogate, a value
