@@ -38,13 +38,14 @@ class Player : public engine::Sprite {
     MODE_FLYING = 10,
     MODE_FLY_ENDING = 11,
   };
+  // What moves the player from one mode to another.
+  enum class ModeEvent { kReset, kJump, kLand, kFlyStart, kFlyEnding, kFlyEnd };
+  // The one place the modes change: the mode after `event` in `mode`, or `mode` itself when the
+  // event does nothing there. A jump from the ground, in the plane's last moments or after a
+  // spring is the first jump; a jump in the air is the next of the chain 1 → 2 → 5 → 8 → 9.
+  static int modeAfter(int mode, ModeEvent event, bool sprung = false);
 
   static constexpr const char* kFirstFrame = "Player_01.png";
-  static constexpr float kGravity = 35.0f;         // metres per second squared
-  static constexpr float kFirstJumpSpeed = 9.54f;  // also the spring's launch
-  static constexpr float kAirJumpSpeed = 8.5f;
-  static constexpr float kWalkOffSpeed = -10.0f;  // dropping after walking off a platform
-  static constexpr float kStepDamping = 0.99f;
   static constexpr float kFrameDelay = 0.14f;
   static constexpr float kLandingFrameDelay = 0.08f;
   static constexpr float kHurtSeconds = 1.0f;
