@@ -1,7 +1,5 @@
 #include "desktop/DesktopApp.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +13,10 @@
 #include "desktop/GameEntries.h"
 #include "desktop/GameStart.h"
 #include "desktop/ResourceRoot.h"
-#include "desktop/SdlWindow.h"
 #include "desktop/SystemLocale.h"
-#include "desktop/SystemNoise.h"
+#include "desktop/WindowSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/audio/sdl/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -85,8 +81,13 @@ bool DesktopApp::setUp() {
   if (options_.headless) {
     engine::Audio::getInstance()->setBackend(std::make_shared<engine::SilentAudioBackend>());
   } else {
-    silenceSystemAudioNoise();
-    engine::Audio::getInstance()->setBackend(std::make_shared<engine::SdlMixerAudioBackend>());
+    std::string error;
+    window_ = loadWindowSystem(error);
+    if (!window_) {
+      std::fprintf(stderr, "zunbaro: %s\n", error.c_str());
+      return false;
+    }
+    engine::Audio::getInstance()->setBackend(window_->openSound());
   }
 
   DesktopHost::Settings settings;
@@ -178,12 +179,8 @@ int DesktopApp::runHeadless() {
 }
 
 int DesktopApp::runWindowed() {
-  // Fingers and the mouse are routed separately; SDL must not turn one into the other.
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   std::string error;
-  window_ = SdlWindow::open("Zunbaro", options_.windowSize, error);
-  if (!window_) {
+  if (!window_->openWindow("Zunbaro", options_.windowSize, error)) {
     std::fprintf(stderr, "zunbaro: cannot open the window: %s\n", error.c_str());
     return 1;
   }
@@ -206,29 +203,20 @@ int DesktopApp::runWindowed() {
     replay_->start();
   }
 
-  InputRouter router(*this, options_.windowSize);
-  router.setWindowSize(window_->windowSize());
+  window_->routeInputTo(*this, options_.windowSize);
   engine::FramePacer pacer(Director::getInstance()->getAnimationInterval());
-  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  const Uint64 started = SDL_GetPerformanceCounter();
-  Uint64 last = started;
+  const double started = window_->now();
+  double last = started;
   bool shot = true;
 
   while (!quitRequested_ && !Director::getInstance()->isEnded()) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      // The window system may have thrown away what the window showed: draw the next frame.
-      if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                            event.window.event == SDL_WINDOWEVENT_RESTORED))
-        Director::getInstance()->invalidatePicture();
-      router.handle(event);
-    }
+    // The window system may have thrown away what the window showed: draw the next frame.
+    if (window_->pollEvents()) Director::getInstance()->invalidatePicture();
     if (quitRequested_) break;
 
-    const Uint64 now = SDL_GetPerformanceCounter();
+    const double now = window_->now();
     pacer.setInterval(Director::getInstance()->getAnimationInterval());
-    const int due = pacer.advance(static_cast<double>(now - last) / ticksPerSecond);
+    const int due = pacer.advance(now - last);
     last = now;
     int ran = 0;
     bool drawn = false;
@@ -248,9 +236,9 @@ int DesktopApp::runWindowed() {
     }
     const double wait = pacer.timeUntilNextStep();
     // Sleep in whole milliseconds, leaving the last one to the next poll so a step is not late.
-    if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
+    if (wait > 0.002) window_->sleepMilliseconds(static_cast<unsigned>((wait - 0.001) * 1000));
   }
-  const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / ticksPerSecond;
+  const double seconds = window_->now() - started;
   engine::logDebug("DesktopApp", "%d frames in %.3f s: %.2f a second", framesRun_, seconds,
                    seconds > 0 ? framesRun_ / seconds : 0.0);
   shutDown();
@@ -292,8 +280,7 @@ void DesktopApp::shutDown() {
   engine::Audio::getInstance()->setBackend(nullptr);
   Director::getInstance()->setRenderer(nullptr);
   renderer_.reset();
-  window_.reset();
-  SDL_Quit();
+  if (window_) window_->close();
 }
 
 // --- input -------------------------------------------------------------------------------

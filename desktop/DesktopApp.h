@@ -12,7 +12,8 @@
 #include <memory>
 
 #include "desktop/DesktopOptions.h"
-#include "desktop/InputRouter.h"
+#include "desktop/GameInput.h"
+#include "desktop/WindowSystem.h"
 #include "engine/core/Director.h"
 #include "gameplay/LevelReplayDriver.h"
 
@@ -26,7 +27,6 @@ class InProcessHost;
 namespace desktop {
 
 class DesktopHost;
-class SdlWindow;
 
 class DesktopApp : private GameInput {
  public:
@@ -59,7 +59,7 @@ class DesktopApp : private GameInput {
   std::shared_ptr<engine::host::InProcessHost> hostBackend_;
   std::unique_ptr<DesktopHost> host_;
   std::shared_ptr<engine::Renderer> renderer_;
-  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<WindowSystem> window_;  // the window run only
   bool quitRequested_ = false;
   bool shutDown_ = false;
   int framesRun_ = 0;

@@ -26,6 +26,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressNode.h"
 #include "engine/scene/ToggleButton.h"
+#include "gameplay/RunResult.h"
 
 namespace engine {
 class Node;
@@ -163,7 +164,10 @@ class GameLayer : public engine::Layer {
   void buyHeart();
 
   // --- results (GameLayerResults.cpp) -------------------------------------------------------
+  // Finishes the run, records it as one save, then shows the result panel.
   void gameover(bool died);
+  // The run as it ends now: the loop's clock, score and hits, the player's totals.
+  RunResult finishRun(bool died) const;
   void postScore();
 
   // --- read-outs (tests, tools, the level runner) -------------------------------------------
@@ -230,6 +234,8 @@ class GameLayer : public engine::Layer {
   void continueReplay();
   void countItems();
   void createDueObjects();
+  // The result screen over the frozen level, drawn from a recorded run.
+  void showResultPanel(const RunResult& run, const RunRecorded& recorded);
 
   int level_ = 0;
   int stage_ = 0;

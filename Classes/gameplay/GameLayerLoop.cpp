@@ -23,27 +23,6 @@
 
 namespace {
 
-// Object types (the catalogue's "type") and the node each kind lives in.
-enum ObjectNodeChoice { kCommon, kNodeA, kNodeBFront, kNodeBBack };
-
-ObjectNodeChoice nodeForType(int type) {
-  switch (type) {
-    case 2:   // sun
-    case 3:   // heart
-    case 4:   // level end
-    case 6:   // torch
-    case 13:  // level end, result 1
-    case 14:  // level end, result 2
-      return kCommon;
-    case 0:  // ordinary platform
-      return kNodeA;
-    case 7:  // scenery sits behind the hazards and platforms of its node
-      return kNodeBBack;
-    default:
-      return kNodeBFront;
-  }
-}
-
 // Keys every level object record must carry; "script" and "params" may be absent.
 constexpr const char* kRequiredKeys[] = {"time",    "name",    "speed",  "x",    "y",
                                          "minRand", "maxRand", "length", "flipX"};
@@ -240,17 +219,17 @@ void GameLayer::createGameObject(const engine::PropertyList& record) {
   if (!object) return;
   ++objectsCreated_;
 
-  switch (nodeForType(object->getType())) {
-    case kCommon:
+  switch (ObjectKinds::find(object->getType())->node) {
+    case ObjectNode::kCommon:
       commonNode_->addChild(object.get());
       break;
-    case kNodeA:
+    case ObjectNode::kNodeA:
       objectNodeA_->addChild(object.get(), 1);
       break;
-    case kNodeBFront:
+    case ObjectNode::kNodeBFront:
       objectNodeB_->addChild(object.get(), 1);
       break;
-    case kNodeBBack:
+    case ObjectNode::kNodeBBack:
       objectNodeB_->addChild(object.get(), 0);
       break;
   }

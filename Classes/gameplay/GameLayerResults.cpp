@@ -1,9 +1,9 @@
-// GameLayer's results: recording a finished run and the result screen over the frozen level.
+// GameLayer's results: a finished run is taken from the loop and the player as a RunResult,
+// recorded as one save (recordRun), then shown as the result screen over the frozen level.
 //
-// Everything game over records lies between one beginTrans and one commit, so a trophy earned
-// on any of the run's totals shows the new-trophy banner, and shows it once; it is also one save
-// of the record, so a run is never half recorded.
-#include <optional>
+// Everything the run records lies between one beginTrans and one commit, so a trophy earned on
+// any of the run's totals shows the new-trophy banner, and shows it once. Drawing comes after the
+// record is written: the panel reads only the run and what recording it found.
 #include <string>
 
 #include "engine/actions/Actions.h"
@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameLayerPanel.h"
+#include "gameplay/RunResult.h"
 #include "gameplay/Player.h"
 #include "host/FBDelegate.h"
 #include "record/UserOptions.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr const char* kLeaderboardKey = "tovik";
 constexpr int kUpgradeComplete = 3;
-constexpr int kDarkWithoutTorchTrophy = 19;
 
 constexpr engine::Color4B kLostShade{0, 0, 0, 128};
 constexpr engine::Color4B kWonShade{0, 0, 0, 255};
@@ -77,29 +77,48 @@ engine::Ptr<engine::Sprite> slidingPanel(const std::string& picture, const engin
 }  // namespace
 
 void GameLayer::gameover(bool died) {
-  const engine::Size win = engine::Director::getInstance()->getWinSize();
-  const engine::Vec2 centre(win.width / 2, win.height / 2);
-  Player* player = Player::getInstance();
-
   resetStatus(-1);
   _paused = true;
-  // The run's recording is one save: the record and its host copy change whole or not at all.
-  std::optional<UserOptions::SaveTransaction> save;
-  save.emplace();
-  UserOptions::setScore(_score, level_);
+  const RunResult run = finishRun(died);
+  const RunRecorded recorded = recordRun(run);
+  showResultPanel(run, recorded);
+}
+
+RunResult GameLayer::finishRun(bool died) const {
+  RunResult run;
+  run.level = level_;
+  run.died = died;
+  run.endResult = endResult_;
+  run.score = _score;
+  run.elapsed = elapsed_;
+  run.nextRecord = nextRecord_;
+  run.hits = hits_;
+  if (const Player* player = Player::getInstance()) {
+    run.counted = true;
+    run.perfect = !player->isHurted();
+    run.suns = player->getLevelSun();
+    run.hearts = player->getLevelHP();
+    run.onPlane = player->getLevelPlane();
+    run.onLeaf = player->getLevelLeaf();
+    run.onUfo = player->getLevelUfo();
+    run.darkWithoutTorch = player->isDarkNoEtouch();
+  }
+  return run;
+}
+
+void GameLayer::showResultPanel(const RunResult& run, const RunRecorded& recorded) {
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  const engine::Vec2 centre(win.width / 2, win.height / 2);
   engine::Ptr<engine::Menu> menu = game_panel::menu();
   menu->setPosition(centre);
-  UserOptions::beginTrans();
-
-  engine::Ptr<engine::Popup> shade;
   auto addButton = [&](const char* key, engine::Vec2 at, void (GameLayer::*action)(engine::Ref*)) {
     menu->addChild(game_panel::localizedButton(
         key, at, [this, action](engine::Ref* s) { (this->*action)(s); }));
   };
-  const std::string scoreText = "My Score : " + ParseUtils::parseStringString(_score);
+  const std::string scoreText = "My Score : " + ParseUtils::parseStringString(run.score);
 
-  if (died) {
-    UserOptions::setContinueValue(elapsed_, nextRecord_, _score);
+  engine::Ptr<engine::Popup> shade;
+  if (run.died) {
     shade = game_panel::backdrop(kLostShade);
     const Offer offer = chooseOffer();
     const engine::Vec2 from(win.width / 2, win.height - kLostPanelTopGap);
@@ -144,7 +163,6 @@ void GameLayer::gameover(bool died) {
     }
     game_panel::revealAfter(menu.get(), kLostMenuDelay);
     shade->addChild(panel.get());
-    UserOptions::addDie(1);
     engine::Ptr<engine::TextLabel> score = MyObjects::fixedLabelWithString(
         scoreText, {win.width / 2 + (offer != Offer::None ? 75 : 55), win.height / 2 + 80},
         kScoreColor);
@@ -169,16 +187,13 @@ void GameLayer::gameover(bool died) {
     game_panel::revealAfter(score.get(), kRevealSeconds);
     shade->addChild(score.get(), 1);
 
-    const bool perfect = player && !player->isHurted();
-    if (perfect) {
+    if (run.perfect) {
       engine::Ptr<engine::Sprite> flag = MyObjects::spriteFromFrame(
           "PerfectFlag.png", {win.width / 2 + 140, win.height / 2 + 50}, ANCHOR_CENTER);
       game_panel::revealAfter(flag.get(), kStampDelay);
       shade->addChild(flag.get(), 2);
     }
-    const bool improved = UserOptions::saveLevel(level_, player ? player->getSun() : 0, perfect,
-                                                 player ? player->getLevelHP() : 0);
-    if (improved) {
+    if (recorded.improved) {
       const engine::Vec2 at(win.width / 2 - 150, win.height / 2 + 70);
       engine::Ptr<engine::Sprite> stamp = MyObjects::spriteFromFile(
           UserOptions::getLocalizationByKey("PIC_NEWRECORD"), at, ANCHOR_CENTER);
@@ -191,7 +206,6 @@ void GameLayer::gameover(bool died) {
                 engine::ScaleTo::create(kStampSeconds, 1.0f)})}));
       shade->addChild(stamp.get(), 2);
     }
-    if (player && player->isDarkNoEtouch()) UserOptions::newThopy(kDarkWithoutTorchTrophy);
   }
 
   engine::Ptr<engine::Sprite> plate = MyObjects::spriteFromFile(
@@ -201,15 +215,7 @@ void GameLayer::gameover(bool died) {
   shade->addChild(
       GameCoin::sharedGameCoinWithoutButton(GraphicUtils::relativePoint(kHeartCounterDesignPoint)),
       100);
-  if (player) {
-    UserOptions::addOnPlane(player->getLevelPlane());
-    UserOptions::addOnLeaf(player->getLevelLeaf());
-    UserOptions::addOnUFO(player->getLevelUfo());
-    UserOptions::addVC(player->getLevelHP());
-    UserOptions::addSun(player->getLevelSun());
-  }
-  save.reset();
-  if (UserOptions::commit()) {
+  if (recorded.newTrophy) {
     // Design points, so the banner rises into view on every window the layer is scaled to.
     engine::Ptr<engine::Sprite> banner = MyObjects::spriteFromFile(
         "NewTrophy.png", GraphicUtils::relativePoint(kBannerStart), ANCHOR_CENTER);

@@ -8,14 +8,10 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "gameplay/Block.h"
-#include "gameplay/GlidePedal.h"
-#include "gameplay/MoveBlock.h"
+#include "gameplay/MotionRules.h"
 #include "gameplay/Pedal.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlaySpace.h"
-#include "gameplay/SpringPedal.h"
-#include "gameplay/WeakPedal.h"
 #include "shell/GraphicUtils.h"
 
 using engine::PropertyList;
@@ -30,44 +26,13 @@ namespace {
 
 bool catalogueLoaded = false;
 
-// The scroll: every object travels 24000 points toward its side, less the 960 it starts in.
-constexpr float kScrollDistance = 24000.0f;
-constexpr float kScrollOffset = 960.0f;
-constexpr double kScrollSeconds = 450.0;
-constexpr double kScrollSpeedFactor = 0.955;
+using MotionRules::kScrollDistance;
+using MotionRules::kScrollOffset;
+using MotionRules::kScrollSeconds;
+using MotionRules::kScrollSpeedFactor;
 
-Ptr<GameObject> instanceForType(int type) {
-  switch (type) {
-    case OBJECT_PEDAL:
-    case OBJECT_PLANE:
-      return engine::make<Pedal>();
-    case OBJECT_WEAK_LEAF:
-    case OBJECT_UFO:
-      return engine::make<WeakPedal>();
-    case OBJECT_GLIDE_LEAF:
-      return engine::make<GlidePedal>();
-    case OBJECT_SPRING:
-      return engine::make<SpringPedal>();
-    case OBJECT_MOVE_HAZARD:
-      return engine::make<MoveBlock>();
-    case OBJECT_HAZARD:
-    case OBJECT_SUN:
-    case OBJECT_HEART:
-    case OBJECT_END:
-    case OBJECT_TORCH:
-    case OBJECT_SCENERY:
-    case OBJECT_END_1:
-    case OBJECT_END_2:
-      return engine::make<Block>();
-    default:
-      return nullptr;
-  }
-}
-
-bool isBlockType(int type) {
-  return type != OBJECT_PEDAL && type != OBJECT_PLANE && type != OBJECT_WEAK_LEAF &&
-         type != OBJECT_UFO && type != OBJECT_GLIDE_LEAF && type != OBJECT_SPRING;
-}
+// Blocks play an animation from their "nomal" (and hazards their "hurt") frame lists.
+bool isBlockType(int type) { return !ObjectKinds::isStandable(type); }
 
 // An index list of the entry ("nomal", "hurt"): present, not empty, every element a whole
 // number naming one of the frames.
@@ -103,7 +68,7 @@ bool entryUsable(const PropertyList& entry, int type, const std::string& name) {
   }
   if (!isBlockType(type)) return true;
   if (!indexListUsable(entry, "nomal", frames.size(), name)) return false;
-  if (type == OBJECT_HAZARD || type == OBJECT_MOVE_HAZARD)
+  if (ObjectKinds::find(type)->hurts)
     return indexListUsable(entry, "hurt", frames.size(), name);
   return true;
 }
@@ -150,7 +115,8 @@ Ptr<GameObject> GameObject::gameobjectWithData(const std::string& name, const Ve
     return nullptr;
   }
   const int type = entry["type"].asInt(-1);
-  Ptr<GameObject> object = instanceForType(type);
+  const ObjectKind* kind = ObjectKinds::find(type);
+  Ptr<GameObject> object = kind ? kind->make() : nullptr;
   if (!object) {
     engine::logWarning("GameObject", "catalogue entry \"%s\" has type %d, which makes no object",
                        name.c_str(), type);
@@ -281,7 +247,7 @@ bool GameObject::playerPlaced(Vec2& out) {
 }
 
 Rect GameObject::playerBox(const Vec2& playerPosition) {
-  return GraphicUtils::calcRect(playerPosition, Size(kPlayerBoxWidth, kPlayerBoxHeight));
+  return GraphicUtils::calcRect(playerPosition, Size(MotionRules::kPlayerBoxWidth, MotionRules::kPlayerBoxHeight));
 }
 
 Rect GameObject::triggerBox() const {
@@ -290,7 +256,7 @@ Rect GameObject::triggerBox() const {
 
 void GameObject::tick(float dt) {
   checkClock_ += dt;
-  if (checkClock_ < kCheckInterval) return;
+  if (checkClock_ < MotionRules::kOverlapCheckInterval) return;
   checkClock_ = 0;
 
   Vec2 playerPosition;

@@ -18,37 +18,14 @@
 #include "engine/base/Ptr.h"
 #include "engine/resources/PropertyList.h"
 #include "engine/scene/Sprite.h"
+#include "gameplay/ObjectKinds.h"
 
-// The object types of the catalogue's "type" key.
-enum TagObjectType {
-  OBJECT_PEDAL = 0,         // ordinary platform
-  OBJECT_HAZARD = 1,        // hurts, plays its hurt animation
-  OBJECT_SUN = 2,           // collected: a sun
-  OBJECT_HEART = 3,         // collected: a cure
-  OBJECT_END = 4,           // level end, result 0
-  OBJECT_SPRING = 5,        // launches the player
-  OBJECT_TORCH = 6,         // collected: light in the dark
-  OBJECT_SCENERY = 7,       // nothing happens
-  OBJECT_WEAK_LEAF = 8,     // drops away after a delay; a leaf landing
-  OBJECT_GLIDE_LEAF = 9,    // rides away with the player; a leaf landing
-  OBJECT_MOVE_HAZARD = 10,  // hurts; leaves the scroll after a delay and climbs or sinks
-  OBJECT_PLANE = 11,        // ordinary platform; a paper-plane landing
-  OBJECT_UFO = 12,          // drops away after a delay; a flying-saucer landing
-  OBJECT_END_1 = 13,        // level end, result 1
-  OBJECT_END_2 = 14,        // level end, result 2
-  OBJECT_TYPE_COUNT = 15,
-};
 
 class GameObject : public engine::Sprite {
  public:
   static constexpr const char* kCatalogueFile = "gameobjects.plist";
   static constexpr const char* kRainbowName = "GroundRainbow";
   static constexpr const char* kRainbowPicture = "Ground_Rainbow.png";
-  // The overlap check of the base class and of blocks runs at most this often.
-  static constexpr float kCheckInterval = 0.024f;
-  // The player's box in metres, from its position (bottom-left).
-  static constexpr float kPlayerBoxWidth = 0.6f;
-  static constexpr float kPlayerBoxHeight = 0.71f;
 
   // The object of the named catalogue entry with its class's init run, or null (a type outside
   // 0–14, or an entry the catalogue lacks or that misses what its class needs; logged).

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/GraphicUtils.h"
+#include "gameplay/MotionRules.h"
 
 bool GlidePedal::init(const std::string& name, const engine::Vec2& position, float speed,
                       float minRand, float maxRand, float length, const std::string& script,
@@ -24,7 +24,7 @@ void GlidePedal::onTriggerEnter() {
 void GlidePedal::tick(float dt) {
   Pedal::tick(dt);
   if (!gliding_) return;
-  const float step = GraphicUtils::kPointsPerMetre * dt * 0.99f;
+  const float step = MotionRules::pointsPerSpeed(dt);
   const float rise = inside_ ? riseSpeed_ * step : 0.0f;
   setPosition(getPosition() + engine::Vec2(speed_ * step, rise));
 }

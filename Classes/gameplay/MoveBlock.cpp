@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "shell/GraphicUtils.h"
+#include "gameplay/MotionRules.h"
 #include "shell/ParseUtils.h"
 
 bool MoveBlock::init(const std::string& name, const engine::Vec2& position, float speed,
@@ -45,7 +45,7 @@ void MoveBlock::tick(float dt) {
     delay_ -= dt;
     if (delay_ <= 0) stopAllActions();  // the scroll and the idle loop end
   }
-  const float step = GraphicUtils::kPointsPerMetre * dt * 0.99f;
+  const float step = MotionRules::pointsPerSpeed(dt);
   const float dx = speed_ * step;
   float dy = 0;
   if (delay_ <= 0 && duration_ >= 0) {

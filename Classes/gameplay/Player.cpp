@@ -13,6 +13,7 @@
 #include "engine/resources/FrameCache.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayer.h"
+#include "gameplay/MotionRules.h"
 #include "gameplay/Pedal.h"
 #include "gameplay/PlaySpace.h"
 #include "record/UserOptions.h"
@@ -84,8 +85,11 @@ void endFlyingFromRecord() {
   if (Player* player = Player::current()) player->handleEvent(GameEvent(GameEvent::END_FLY));
 }
 
-// The displacement of one frame at `speed` metres per second: 53 points per metre, damped.
-float stepFor(float speed, float dt) { return speed * GraphicUtils::kPointsPerMetre * dt * 0.99f; }
+using MotionRules::kAirJumpSpeed;
+using MotionRules::kFirstJumpSpeed;
+using MotionRules::kGravity;
+using MotionRules::kWalkOffSpeed;
+using MotionRules::stepPoints;
 
 }  // namespace
 
@@ -232,7 +236,7 @@ void Player::tick(float dt) {
 void Player::moveVertically(float dt) {
   const Vec2 at = getPosition();
   if (speed_ > 0) {
-    const float d = stepFor(speed_, dt);
+    const float d = stepPoints(speed_, dt);
     speed_ -= kGravity * dt;
     setPosition(Vec2(at.x, at.y + d));
     return;
@@ -248,7 +252,7 @@ void Player::moveVertically(float dt) {
     return;
   }
   if (!firstFall_ && mode_ == MODE_NORMAL && !sprung_) speed_ = kWalkOffSpeed;
-  const float d = stepFor(speed_, dt);
+  const float d = stepPoints(speed_, dt);
   speed_ -= kGravity * dt;
   // Up and down alike in design points: the game layer's scale maps both onto the window.
   setPosition(Vec2(at.x, at.y + d));
@@ -334,18 +338,18 @@ void Player::onPedal(float, Pedal* pedal) {
   // off the plane (which would leave the plane shown and the flight's end unheard).
   if (isFlying()) return;
   if (pedal) {
-    switch (pedal->getType()) {
-      case OBJECT_PLANE:
+    const ObjectKind* kind = ObjectKinds::find(pedal->getType());
+    switch (kind ? kind->landing : LandingStat::kNone) {
+      case LandingStat::kPlane:
         ++levelPlane_;
         break;
-      case OBJECT_WEAK_LEAF:
-      case OBJECT_GLIDE_LEAF:
+      case LandingStat::kLeaf:
         ++levelLeaf_;
         break;
-      case OBJECT_UFO:
+      case LandingStat::kUfo:
         ++levelUfo_;
         break;
-      default:
+      case LandingStat::kNone:
         break;
     }
   }

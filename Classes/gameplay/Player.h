@@ -40,11 +40,6 @@ class Player : public engine::Sprite {
   };
 
   static constexpr const char* kFirstFrame = "Player_01.png";
-  static constexpr float kGravity = 35.0f;         // metres per second squared
-  static constexpr float kFirstJumpSpeed = 9.54f;  // also the spring's launch
-  static constexpr float kAirJumpSpeed = 8.5f;
-  static constexpr float kWalkOffSpeed = -10.0f;  // dropping after walking off a platform
-  static constexpr float kStepDamping = 0.99f;
   static constexpr float kFrameDelay = 0.14f;
   static constexpr float kLandingFrameDelay = 0.08f;
   static constexpr float kHurtSeconds = 1.0f;

@@ -1,6 +1,6 @@
 #include "gameplay/WeakPedal.h"
 
-#include "shell/GraphicUtils.h"
+#include "gameplay/MotionRules.h"
 
 bool WeakPedal::init(const std::string& name, const engine::Vec2& position, float speed,
                      float minRand, float maxRand, float length, const std::string& script,
@@ -26,8 +26,8 @@ void WeakPedal::tick(float dt) {
   }
   if (breakDelay_ <= 0) {
     breaking_ = false;
-    fallSpeed_ -= kGravity * dt;
-    const float step = GraphicUtils::kPointsPerMetre * dt * 0.99f;
+    fallSpeed_ -= MotionRules::kGravity * dt;
+    const float step = MotionRules::pointsPerSpeed(dt);
     setPosition(getPosition() + engine::Vec2(speed_ * step, fallSpeed_ * step));
   }
 }

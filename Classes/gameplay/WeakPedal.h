@@ -9,8 +9,6 @@
 
 class WeakPedal : public Pedal {
  public:
-  static constexpr float kGravity = 35.0f;
-
   bool init(const std::string& name, const engine::Vec2& position, float speed, float minRand,
             float maxRand, float length, const std::string& script, const std::string& params,
             bool flipX) override;

@@ -24,3 +24,16 @@ execute_process(COMMAND ${CHECKER} ${shot} 480 320 RESULT_VARIABLE check_result
 if(NOT check_result EQUAL 0)
   message(FATAL_ERROR "screenshot check failed: ${check_output}")
 endif()
+
+# The window path finds its module in the installed tree (whether a window then opens depends on
+# the machine's display, so only the module's loading is checked).
+if(NOT EXISTS ${WORK_DIR}/prefix/lib/zunbaro/zunbaro-window.so)
+  message(FATAL_ERROR "the window module was not installed")
+endif()
+execute_process(
+  COMMAND ${WORK_DIR}/prefix/bin/zunbaro --frames 2 --size 480x320 --data ${WORK_DIR}/data
+  WORKING_DIRECTORY ${WORK_DIR}/elsewhere
+  RESULT_VARIABLE window_result OUTPUT_VARIABLE window_output ERROR_VARIABLE window_output TIMEOUT 60)
+if(window_output MATCHES "window module")
+  message(FATAL_ERROR "the installed zunbaro did not load its window module:\n${window_output}")
+endif()

@@ -31,18 +31,15 @@ import struct
 import sys
 
 import file_records
+# The object types' facts (which are platforms, which hurt, which sit in the common node and so
+# draw from the common sheet) are the game's own table, written out for the tools.
+from object_kinds import BLOCK_TYPES, COMMON_TYPES, HURT_TYPES, PEDAL_TYPES
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 MAX_SHEET_SIDE = 2048
 FRAME_KEYS = ("frame", "offset", "rotated", "sourceSize", "sourceColorRect")
 META_KEYS = ("format", "textureFileName", "size")
 
-# Object types whose objects go into the level's common node (drawn from the
-# common sheet); every other type is batched on the stage's object sheet.
-COMMON_TYPES = {2, 3, 4, 6, 13, 14}
-BLOCK_TYPES = {1, 2, 3, 4, 6, 7, 10, 13, 14}
-HURT_TYPES = {1, 10}
-PEDAL_TYPES = {0, 8, 9, 11, 12}
 LEVEL_RECORD_KEYS = ("time", "name", "speed", "x", "y", "minRand", "maxRand", "length", "flipX")
 NUMBER = r"\s*-?\d+(?:\.\d*)?(?:[eE][-+]?\d+)?\s*"
 POINT_RE = re.compile(r"^\{(%s),(%s)\}$" % (NUMBER, NUMBER))

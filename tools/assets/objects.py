@@ -12,7 +12,7 @@ POINTS_PER_METRE = 53
 
 # name: (type, stage or 0 for the common sheet, frames, (w, h) of each frame,
 #        "nomal" indices, "hurt" indices)
-# Platforms (types 0, 8, 9, 11, 12) list their tile row in "frames"; blocks list
+# Platforms (PEDAL_TYPES, from object_kinds.json) list their tile row in "frames"; blocks list
 # their animation frames; springs (type 5) play all their frames once on landing.
 OBJECTS = {
     # shared by every stage (common node, common sheet)
@@ -63,7 +63,7 @@ OBJECTS = {
 # The challenge run's rainbow ground: a picture file, not a sheet frame.
 GROUND = ("GroundRainbow", "Ground_Rainbow.png", (480, 80))
 
-PEDAL_TYPES = (0, 8, 9, 11, 12)
+from object_kinds import PEDAL_TYPES  # noqa: E402,F401  (the level maker imports it from here)
 
 # Which object plays which part in a stage, for the level maker.
 STAGE_ROLES = {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <sstream>
 
+#include "gameplay/ObjectKinds.h"
+
 namespace editor {
 
 namespace {
@@ -29,9 +31,7 @@ double number(const std::string& text) {
   return v;
 }
 
-bool isPlatformType(int type) {
-  return type == 0 || type == 8 || type == 9 || type == 11 || type == 12 || type == 5;
-}
+bool isPlatformType(int type) { return ObjectKinds::isStandable(type); }
 
 struct Platform {
   double d = 0, top = 0, length = 0;

@@ -12,6 +12,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
+#include "gameplay/ObjectKinds.h"
 
 namespace editor {
 
@@ -42,9 +43,7 @@ Ptr<engine::ColorLayer> box(Color4B color, float x, float y, float w, float h) {
   return b;
 }
 
-bool isPlatformType(int type) {
-  return type == 0 || type == 8 || type == 9 || type == 11 || type == 12 || type == 5;
-}
+bool isPlatformType(int type) { return ObjectKinds::isStandable(type); }
 
 }  // namespace
 
@@ -243,7 +242,7 @@ Ptr<engine::Node> EditorScreen::pictureOf(const PlacedObject& o) const {
     return node;
   }
   const bool flip = model_->source().lines[o.line].object.flip;
-  if (isPlatformType(o.type) && o.type != 5) {
+  if (ObjectKinds::isTiled(o.type)) {
     // The platform's row of tiles, repeated along its whole length as the game draws it.
     auto* frames = engine::FrameCache::getInstance();
     const std::vector<std::string>& row = frames_.at(o.name);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "gameplay/GameObject.h"
+#include "gameplay/MotionRules.h"
+#include "gameplay/ObjectKinds.h"
 #include "gameplay/Pedal.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlaySpace.h"
@@ -16,45 +18,27 @@ namespace {
 
 // The game's own rules of motion, in the game's play space: design points on every window, so
 // one model holds for every screen the game runs on.
-constexpr float kPointsPerMetre = 53;
+using MotionRules::kPointsPerMetre;
 const float kHalfW = ScreenMetrics::design().halfWidth, kHalfH = ScreenMetrics::design().halfHeight;
-constexpr float kGravity = Player::kGravity;
-constexpr float kJump = Player::kFirstJumpSpeed, kAirJump = Player::kAirJumpSpeed;
-constexpr float kWalkOffDrop = Player::kWalkOffSpeed;
-constexpr float kPlayerW = GameObject::kPlayerBoxWidth * 106 * 0.5f;
-constexpr float kPlayerH = GameObject::kPlayerBoxHeight * 106 * 0.5f;
+constexpr float kGravity = MotionRules::kGravity;
+constexpr float kJump = MotionRules::kFirstJumpSpeed, kAirJump = MotionRules::kAirJumpSpeed;
+constexpr float kWalkOffDrop = MotionRules::kWalkOffSpeed;
+constexpr float kPlayerW = MotionRules::kPlayerBoxWidth * kPointsPerMetre;
+constexpr float kPlayerH = MotionRules::kPlayerBoxHeight * kPointsPerMetre;
 const float kBandLeft = PlaySpace::deathZoom().getMinX(), kBandRight = PlaySpace::deathZoom().getMaxX();
-constexpr float kCheckInterval = GameObject::kCheckInterval;
+constexpr float kCheckInterval = MotionRules::kOverlapCheckInterval;
 // Where the game places the player when play starts.
 const engine::Vec2 kPlayerStart = Player::startPoint();
 
-enum Type {
-  kPedal = 0,
-  kHazard = 1,
-  kSun = 2,
-  kHeart = 3,
-  kEnd = 4,
-  kSpring = 5,
-  kTorch = 6,
-  kScenery = 7,
-  kWeak = 8,
-  kGlide = 9,
-  kMover = 10,
-  kPlane = 11,
-  kUfo = 12,
-  kEndTrue = 13,
-  kEndHappy = 14
-};
-
-bool isPedal(int t) {
-  return t == kPedal || t == kWeak || t == kGlide || t == kPlane || t == kUfo || t == kSpring;
-}
+// The class that plays a type, as the game's object table says (every course object's type is
+// one of the table's).
+ObjectClass classOf(int type) { return ObjectKinds::find(type)->objectClass; }
 
 bool overlaps(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
   return !(ax + aw <= bx || bx + bw <= ax || ay + ah <= by || by + bh <= ay);
 }
 
-float frameStep(float speed) { return speed * kPointsPerMetre * kFrame * 0.99f; }
+float frameStep(float speed) { return MotionRules::stepPoints(speed, kFrame); }
 
 }  // namespace
 
@@ -68,7 +52,7 @@ Course buildCourse(const LevelFile& level, size_t script, const Catalogue& catal
   auto add = [&](const Record& r) {
     if (r.name == "Dark") return;
     const CatalogueEntry* e = catalogue.find(r.name);
-    if (!e || e->type < 0 || e->type > 14) return;
+    if (!e || !ObjectKinds::find(e->type)) return;
     CourseObject o;
     o.type = e->type;
     o.time = r.time;
@@ -77,7 +61,7 @@ Course buildCourse(const LevelFile& level, size_t script, const Catalogue& catal
     o.frameCount = std::max(1, e->frameCount);
     o.textureH = std::round(e->height * kPointsPerMetre / e->scaleY) * e->scaleY;
     float length = r.length > 0 ? r.length : e->width;
-    if (isPedal(o.type) && o.type != kSpring) {
+    if (ObjectKinds::isTiled(o.type)) {
       float n = r.length / (e->width * e->scaleX);
       length = (n >= 1 ? std::floor(n) : 1) * e->width;
     }
@@ -86,8 +70,11 @@ Course buildCourse(const LevelFile& level, size_t script, const Catalogue& catal
     o.x0 = kHalfW + r.x * kPointsPerMetre;
     o.y0 = kHalfH - o.textureH + r.y * kPointsPerMetre;
     if (r.speed != 0) {
-      double duration = 450.0 / (std::fabs(r.speed) * 0.955);
-      o.scrollV = float((r.speed < 0 ? -24960.0 : 23040.0) / duration);
+      double duration =
+          MotionRules::kScrollSeconds / (std::fabs(r.speed) * MotionRules::kScrollSpeedFactor);
+      o.scrollV = float(double(r.speed < 0 ? -(MotionRules::kScrollDistance + MotionRules::kScrollOffset)
+                                           : MotionRules::kScrollDistance - MotionRules::kScrollOffset) /
+                        duration);
     }
     std::vector<std::string> parts;
     std::string rest = r.params;
@@ -100,11 +87,11 @@ Course buildCourse(const LevelFile& level, size_t script, const Catalogue& catal
     o.param1 = values[0];
     o.param2 = values[1];
     o.param3 = values[2];
-    o.moving = o.type == kMover && !r.params.empty();
-    if (o.type == kGlide) o.param1 = std::fabs(o.param1);
-    if (o.type == kSun) ++course.sunsOffered;
-    if (o.type == kHeart) ++course.heartsOffered;
-    if (o.type == kTorch) ++course.torchesOffered;
+    o.moving = classOf(o.type) == ObjectClass::kMoveBlock && !r.params.empty();
+    if (classOf(o.type) == ObjectClass::kGlidePedal) o.param1 = std::fabs(o.param1);
+    if (o.type == OBJECT_SUN) ++course.sunsOffered;
+    if (o.type == OBJECT_HEART) ++course.heartsOffered;
+    if (o.type == OBJECT_TORCH) ++course.torchesOffered;
     course.objects.push_back(o);
   };
   if (withRainbow) {
@@ -168,20 +155,23 @@ void CourseModel::land(RunState& s, int index, ObjectState& o) const {
   auto& p = s.player;
   o.inside = true;
   if (p.v <= 0) {
-    if (c.type == kPlane) ++s.plane;
-    if (c.type == kWeak || c.type == kGlide) ++s.leaf;
-    if (c.type == kUfo) ++s.ufo;
+    switch (ObjectKinds::find(c.type)->landing) {
+      case LandingStat::kPlane: ++s.plane; break;
+      case LandingStat::kLeaf: ++s.leaf; break;
+      case LandingStat::kUfo: ++s.ufo; break;
+      case LandingStat::kNone: break;
+    }
     p.pedal = index;
     p.standing = true;
     p.v = 0;
     p.mode = 0;
   }
-  if (c.type == kWeak || c.type == kUfo) o.breaking = true;
-  if (c.type == kGlide && c.param1 != 0) {
+  if (classOf(c.type) == ObjectClass::kWeakPedal) o.breaking = true;
+  if (classOf(c.type) == ObjectClass::kGlidePedal && c.param1 != 0) {
     o.scrolling = false;
     o.gliding = true;
   }
-  if (c.type == kSpring) o.springFrames = int(std::ceil(c.frameCount * 0.14f / kFrame - 0.01f));
+  if (classOf(c.type) == ObjectClass::kSpringPedal) o.springFrames = int(std::ceil(c.frameCount * 0.14f / kFrame - 0.01f));
 }
 
 void CourseModel::pedalTick(RunState& s, ObjectState& o) const {
@@ -227,28 +217,28 @@ void CourseModel::blockTick(RunState& s, ObjectState& o) const {
   o.checkClock = 0;
   if (!overlaps(o.x, o.y, c.boxW, c.boxH, kPlayerX, s.player.y, kPlayerW, kPlayerH)) return;
   switch (c.type) {
-    case kHazard:
-    case kMover:
+    case OBJECT_HAZARD:
+    case OBJECT_MOVE_HAZARD:
       hurt(s);
       break;
-    case kSun:
+    case OBJECT_SUN:
       ++s.suns;
       o.index = -1;
       break;
-    case kHeart:
+    case OBJECT_HEART:
       ++s.hearts;
       s.player.hp = std::min(s.player.hp + 1, 3);
       o.index = -1;
       break;
-    case kTorch:
+    case OBJECT_TORCH:
       ++s.torches;
       o.index = -1;
       break;
-    case kEnd:
-    case kEndTrue:
-    case kEndHappy:
+    case OBJECT_END:
+    case OBJECT_END_1:
+    case OBJECT_END_2:
       s.won = true;
-      s.endKind = c.type == kEnd ? 0 : c.type == kEndTrue ? 1 : 2;
+      s.endKind = c.type == OBJECT_END ? 0 : c.type == OBJECT_END_1 ? 1 : 2;
       break;
     default:
       break;
@@ -287,7 +277,7 @@ void CourseModel::step(RunState& s) const {
     st.index = int(s.nextRecord++);
     st.x = c.x0;
     st.y = c.y0;
-    if (c.type == kWeak || c.type == kUfo) st.timer = c.param1;
+    if (classOf(c.type) == ObjectClass::kWeakPedal) st.timer = c.param1;
     if (c.moving) {
       st.timer = c.param2;
       st.duration = c.param3;
@@ -325,9 +315,9 @@ void CourseModel::step(RunState& s) const {
     auto& o = s.live[i];
     if (o.index < 0) continue;
     const auto& c = course_.objects[o.index];
-    if (isPedal(c.type)) {
+    if (ObjectKinds::isStandable(c.type)) {
       pedalTick(s, o);
-      if ((c.type == kWeak || c.type == kUfo)) {
+      if (classOf(c.type) == ObjectClass::kWeakPedal) {
         if (o.breaking && (o.timer -= kFrame) <= 0) o.scrolling = false;
         if (o.timer <= 0) {
           o.breaking = false;
@@ -336,7 +326,7 @@ void CourseModel::step(RunState& s) const {
           o.y += frameStep(o.fall);
         }
       }
-      if (c.type == kGlide && o.gliding) {
+      if (classOf(c.type) == ObjectClass::kGlidePedal && o.gliding) {
         o.x += frameStep(c.speed);
         if (o.inside) o.y += frameStep(c.param1);
       }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gameplay/ObjectKinds.h"
 #include "shell/ParseUtils.h"
 
 namespace levels {
@@ -12,9 +13,6 @@ namespace {
 const char* const kRequiredKeys[] = {"time",    "name",    "speed",  "x",    "y",
                                      "minRand", "maxRand", "length", "flipX"};
 const char* const kNumberKeys[] = {"time", "speed", "x", "y", "minRand", "maxRand", "length"};
-
-// Object types whose "params" the platforms and the moving hazard read.
-constexpr int kWeakPedal = 8, kGlidePedal = 9, kMoveBlock = 10, kUfoPedal = 12;
 
 std::string textOf(const engine::PropertyList& value) {
   if (value.isNumber() || value.isBool() || value.isString()) return value.asString();
@@ -28,14 +26,16 @@ bool isScalar(const engine::PropertyList& value) {
 // The reason "params" does not suit the object's class, or empty.
 std::string paramsFault(int type, const std::string& params) {
   float value = 0;
-  if (type == kWeakPedal || type == kUfoPedal || type == kGlidePedal) {
+  const ObjectKind* kind = ObjectKinds::find(type);
+  const ParamsRule rule = kind ? kind->params : ParamsRule::kNone;
+  if (rule == ParamsRule::kBreakDelay || rule == ParamsRule::kRiseSpeed) {
     if (!parseNumber(params, value)) {
       return "params '" + params + "' must be one number (" +
-             (type == kGlidePedal ? "the rise speed" : "the break delay") + ")";
+             (rule == ParamsRule::kRiseSpeed ? "the rise speed" : "the break delay") + ")";
     }
     return {};
   }
-  if (type == kMoveBlock && !params.empty()) {
+  if (rule == ParamsRule::kSpeedDelayDuration && !params.empty()) {
     std::vector<std::string> parts;
     ParseUtils::split(params, ",", parts);
     bool ok = parts.size() == 3;

@@ -22,11 +22,11 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "assets"))
-from objects import OBJECTS, GROUND, PEDAL_TYPES, size_metres  # noqa: E402
+from objects import OBJECTS, GROUND, size_metres  # noqa: E402
+from object_kinds import PLATFORM_TYPES  # noqa: E402
 
 PLAYER_X = -2.0   # left edge of the player's column, metres from the screen centre
 SPAWN_X = 5.0     # objects are created just beyond the right edge of a 480-point screen
-PLATFORM_TYPES = set(PEDAL_TYPES) | {5}
 
 
 class SourceError(Exception):

@@ -20,10 +20,11 @@ import sys
 from PIL import Image, ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "assets"))
+from object_kinds import PEDAL_TYPES  # noqa: E402
 PX = 24                 # pixels per metre on the map
 ROW_METRES = 50
 TOP, BOTTOM = 3.2, -3.8  # metres above / below the screen's middle shown in each row
-PEDAL_TYPES = {0, 8, 9, 11, 12}
 PLAYER_X = -2.0
 
 
