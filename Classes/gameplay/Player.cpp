@@ -188,7 +188,7 @@ void Player::initPlayer(GameLayer* scene) {
   torchMaskShown_ = false;
 
   gameScene_ = scene;
-  mode_ = MODE_RESET;
+  mode_ = modeAfter(mode_, ModeEvent::kReset);
   currentPedal_ = nullptr;
   musicOn_ = UserOptions::getMusic();
   effectsOn_ = UserOptions::getSe();
@@ -290,7 +290,7 @@ void Player::runCached(engine::Node* target, Ptr<engine::Action>& cached, Cached
 
 void Player::jump() {
   playEffect("se/1.mp3");
-  mode_ = MODE_JUMP_1;
+  mode_ = modeAfter(mode_, ModeEvent::kJump, true);
   if (!hurting_) {
     restartActions();
     runCached(this, jumpAction_, Cached::Jump);
@@ -363,8 +363,32 @@ void Player::onPedal(float, Pedal* pedal) {
   normal();
 }
 
+int Player::modeAfter(int mode, ModeEvent event, bool sprung) {
+  switch (event) {
+    case ModeEvent::kReset:
+      return MODE_RESET;
+    case ModeEvent::kLand:
+    case ModeEvent::kFlyEnd:
+      return MODE_NORMAL;
+    case ModeEvent::kFlyStart:
+      return MODE_FLYING;
+    case ModeEvent::kFlyEnding:
+      return mode == MODE_FLYING ? MODE_FLY_ENDING : mode;
+    case ModeEvent::kJump:
+      if (mode == MODE_NORMAL || mode == MODE_FLY_ENDING || sprung) return MODE_JUMP_1;
+      switch (mode) {
+        case MODE_JUMP_1: return MODE_JUMP_2;
+        case MODE_JUMP_2: return MODE_JUMP_3;
+        case MODE_JUMP_3: return MODE_JUMP_4;
+        case MODE_JUMP_4: return MODE_JUMP_5;
+        default: return mode;
+      }
+  }
+  return mode;
+}
+
 void Player::normal() {
-  mode_ = MODE_NORMAL;
+  mode_ = modeAfter(mode_, ModeEvent::kLand);
   if (!hurting_) {
     restartActions();
     runCached(this, idleAction_, Cached::Idle);
@@ -372,20 +396,20 @@ void Player::normal() {
 }
 
 void Player::startFly() {
-  mode_ = MODE_FLYING;
+  mode_ = modeAfter(mode_, ModeEvent::kFlyStart);
   if (engine::Node* plane = getChildByTag(kPlaneTag)) plane->setVisible(true);
 }
 
 void Player::aboutToEndFly() {
   if (mode_ != MODE_FLYING) return;
-  mode_ = MODE_FLY_ENDING;
+  mode_ = modeAfter(mode_, ModeEvent::kFlyEnding);
   if (engine::Node* plane = getChildByTag(kPlaneTag))
     runCached(plane, planeBlink_, Cached::NoDamageBlink);
 }
 
 void Player::endFly() {
   if (!isFlying()) return;
-  mode_ = MODE_NORMAL;
+  mode_ = modeAfter(mode_, ModeEvent::kFlyEnd);
   if (engine::Node* plane = getChildByTag(kPlaneTag)) {
     plane->stopAllActions();
     plane->setVisible(false);
@@ -414,24 +438,26 @@ bool Player::handleEvent(GameEvent event) {
     case GameEvent::PASS_2:
       pass(2);
       break;
-    case GameEvent::JUMP:
-      if (mode_ == MODE_NORMAL || mode_ == MODE_FLY_ENDING || sprung_) {
+    case GameEvent::JUMP: {
+      const int next = modeAfter(mode_, ModeEvent::kJump, sprung_);
+      if (next == MODE_JUMP_1) {
         if (engine::Node* plane = getChildByTag(kPlaneTag)) {
           plane->stopAllActions();
           plane->setVisible(false);
         }
         jump();
         sprung_ = false;
-      } else if (mode_ == MODE_JUMP_1) {
+      } else if (next == MODE_JUMP_2) {
         jump2();
-      } else if (mode_ == MODE_JUMP_2) {
+      } else if (next == MODE_JUMP_3) {
         jump3();
-      } else if (mode_ == MODE_JUMP_3) {
+      } else if (next == MODE_JUMP_4) {
         jump4();
-      } else if (mode_ == MODE_JUMP_4) {
+      } else if (next == MODE_JUMP_5) {
         jump5();
       }
       break;
+    }
     case GameEvent::SPRING:
       push();
       break;

@@ -38,6 +38,12 @@ class Player : public engine::Sprite {
     MODE_FLYING = 10,
     MODE_FLY_ENDING = 11,
   };
+  // What moves the player from one mode to another.
+  enum class ModeEvent { kReset, kJump, kLand, kFlyStart, kFlyEnding, kFlyEnd };
+  // The one place the modes change: the mode after `event` in `mode`, or `mode` itself when the
+  // event does nothing there. A jump from the ground, in the plane's last moments or after a
+  // spring is the first jump; a jump in the air is the next of the chain 1 → 2 → 5 → 8 → 9.
+  static int modeAfter(int mode, ModeEvent event, bool sprung = false);
 
   static constexpr const char* kFirstFrame = "Player_01.png";
   static constexpr float kFrameDelay = 0.14f;

@@ -371,3 +371,35 @@ TEST_F(PlayerTest, RepeatedLandingsReplayTheDustEveryTime) {
     EXPECT_EQ(shown(), before) << "hidden after 0.16 s, landing " << landing;
   }
 }
+
+// The modes' one transition function: the jump chain, the flight's end and landing.
+TEST(PlayerModes, EachEventLeadsToItsMode) {
+  using E = Player::ModeEvent;
+  const struct {
+    int mode;
+    E event;
+    bool sprung;
+    int after;
+  } cases[] = {
+      {Player::MODE_NORMAL, E::kJump, false, Player::MODE_JUMP_1},
+      {Player::MODE_JUMP_1, E::kJump, false, Player::MODE_JUMP_2},
+      {Player::MODE_JUMP_2, E::kJump, false, Player::MODE_JUMP_3},
+      {Player::MODE_JUMP_3, E::kJump, false, Player::MODE_JUMP_4},
+      {Player::MODE_JUMP_4, E::kJump, false, Player::MODE_JUMP_5},
+      {Player::MODE_JUMP_5, E::kJump, false, Player::MODE_JUMP_5},
+      {Player::MODE_JUMP_5, E::kJump, true, Player::MODE_JUMP_1},
+      {Player::MODE_FLYING, E::kJump, false, Player::MODE_FLYING},
+      {Player::MODE_FLY_ENDING, E::kJump, false, Player::MODE_JUMP_1},
+      {Player::MODE_RESET, E::kJump, false, Player::MODE_RESET},
+      {Player::MODE_FLYING, E::kFlyEnding, false, Player::MODE_FLY_ENDING},
+      {Player::MODE_NORMAL, E::kFlyEnding, false, Player::MODE_NORMAL},
+      {Player::MODE_FLY_ENDING, E::kFlyEnd, false, Player::MODE_NORMAL},
+      {Player::MODE_JUMP_2, E::kLand, false, Player::MODE_NORMAL},
+      {Player::MODE_NORMAL, E::kFlyStart, false, Player::MODE_FLYING},
+      {Player::MODE_JUMP_3, E::kReset, false, Player::MODE_RESET},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Player::modeAfter(c.mode, c.event, c.sprung), c.after)
+        << "mode " << c.mode << ", event " << int(c.event) << ", sprung " << c.sprung;
+  }
+}
