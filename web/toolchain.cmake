@@ -12,10 +12,11 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 
-# The game catches the JSON reader's exceptions on bad input, so C++ exceptions must be caught in
-# wasm too (emscripten turns catching off by default). No contraction into fused multiply-adds,
-# as on every other target, so the simulation rounds the same.
-# compat/charconv_floats.h: floating-point from_chars and to_chars, which this libc++ lacks.
+# No contraction into fused multiply-adds, as on every other target, so the simulation rounds the
+# same. compat/charconv_floats.h: floating-point from_chars and to_chars, which this libc++ lacks.
+# C++ exceptions: emscripten's catching costs every call a trip through JavaScript, so only the two
+# files that catch the JSON reader's exceptions on bad input are built with it (web/CMakeLists.txt);
+# nothing else throws through our code. The runtime's catching is linked in.
 set(CMAKE_C_FLAGS_INIT "-ffp-contract=off")
-set(CMAKE_CXX_FLAGS_INIT "-ffp-contract=off -fexceptions -include ${CMAKE_CURRENT_LIST_DIR}/compat/charconv_floats.h")
+set(CMAKE_CXX_FLAGS_INIT "-ffp-contract=off -include ${CMAKE_CURRENT_LIST_DIR}/compat/charconv_floats.h")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")

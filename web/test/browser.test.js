@@ -193,16 +193,30 @@ test('every kept replay gives the native line in wasm', () => {
     const wasm = timed('node', [path.join(webDir, 'tools/zb-level.js'), '--replay', file]);
     const native = timed(path.join(root, 'build/tools/zb-level'), ['--replay', file]);
     assert.strictEqual(wasm.out, native.out, f);
-    runs.push({ frames: JSON.parse(native.out).frames, wasm: wasm.seconds, native: native.seconds });
+    runs.push({ file, frames: JSON.parse(native.out).frames, wasm: wasm.seconds, native: native.seconds });
   }
-  // A level's frame: the slope between the shortest and the longest run, which cancels each
-  // process's start (Node's wasm compile, the asset loads).
-  runs.sort((a, b) => a.frames - b.frames);
-  const short = runs[0], long = runs[runs.length - 1];
-  const frames = long.frames - short.frames;
-  const wasmFrame = (long.wasm - short.wasm) / frames, nativeFrame = (long.native - short.native) / frames;
-  figures.push(`simulated level frame: wasm (Node) ${(wasmFrame * 1e6).toFixed(1)} us, native ${(nativeFrame * 1e6).toFixed(1)} us, ratio ${(wasmFrame / nativeFrame).toFixed(2)} (${short.frames} and ${long.frames} frame replays)`);
-  figures.push(`${files.length} replays in all: wasm ${runs.reduce((t, r) => t + r.wasm, 0).toFixed(1)} s, native ${runs.reduce((t, r) => t + r.native, 0).toFixed(1)} s, each with its process start`);
+  // A level's frame: the longest replay, less the same run stopped after two seconds of level
+  // time (the same process start and level load), each the fastest of five, since the machine's
+  // other load only adds.
+  const long = runs.reduce((a, b) => (b.frames > a.frames ? b : a));
+  const text = fs.readFileSync(long.file, 'utf8');
+  const field = (name) => (text.match(new RegExp(`^${name} (.*)$`, 'm')) || [])[1];
+  const shortArgs = [field('level'), '--seed', field('seed'), '--touches', field('touches'), '--max-seconds', '2'];
+  if (field('challenge') === '1') shortArgs.push('--challenge');
+  const fastest = (cmd, args) => {
+    let best = Infinity, out = '';
+    for (let i = 0; i < 5; ++i) { const r = timed(cmd, args); best = Math.min(best, r.seconds); out = r.out; }
+    return { seconds: best, frames: JSON.parse(out).frames };
+  };
+  const wasmRunner = (args) => fastest('node', [path.join(webDir, 'tools/zb-level.js')].concat(args));
+  const nativeRunner = (args) => fastest(path.join(root, 'build/tools/zb-level'), args);
+  const perFrame = (runner) => {
+    const full = runner(['--replay', long.file]), short = runner(shortArgs);
+    return { seconds: (full.seconds - short.seconds) / (full.frames - short.frames), frames: full.frames - short.frames };
+  };
+  const wasmFrame = perFrame(wasmRunner), nativeFrame = perFrame(nativeRunner);
+  figures.push(`simulated level frame: wasm (Node) ${(wasmFrame.seconds * 1e6).toFixed(1)} us, native ${(nativeFrame.seconds * 1e6).toFixed(1)} us, ratio ${(wasmFrame.seconds / nativeFrame.seconds).toFixed(2)} (${wasmFrame.frames} frames of ${path.basename(long.file)})`);
+  figures.push(`${files.length} replays once each: wasm ${runs.reduce((t, r) => t + r.wasm, 0).toFixed(1)} s, native ${runs.reduce((t, r) => t + r.native, 0).toFixed(1)} s, each with its process start`);
 });
 
 test('download size', () => {
