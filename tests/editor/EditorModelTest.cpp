@@ -130,6 +130,28 @@ TEST(EditorSource, ObjectLinesAreWrittenFromTheirFields) {
   EXPECT_EQ(source.write(), ">1.3 Plank = 6 p=0.8 v=4 flip # drops\n3 Sun\nmark low\n");
 }
 
+// Lines end where the compiler's reader ends them (a lone CR too), so the editor's line numbers
+// are the compiler's and what it writes reads back unchanged.
+TEST(EditorSource, LinesBreakWhereTheCompilerBreaksThem) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"speed 3\r\n-3 Grass x 4\r\n", {"speed 3", "-3 Grass x 4"}},
+      {"speed 3\r-3 Grass x 4", {"speed 3", "-3 Grass x 4"}},
+      {"a\n\r\r\r", {"a", "", "", ""}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      {"a\vb\fc\xc2\x85" "d\xe2\x80\xa8" "e", {"a", "b", "c", "d", "e"}},
+  };
+  for (const auto& c : cases) {
+    auto source = LevelSource::parse(c.text);
+    std::vector<std::string> texts;
+    for (const auto& line : source.lines) texts.push_back(line.text);
+    EXPECT_EQ(texts, c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(LevelSource::parse(source.write()).write(), source.write());
+  }
+}
+
 // A source the compiler rejects opens with its faults at their lines, as the compiler words them.
 TEST(EditorSource, FaultsComeAtTheirLines) {
   struct Case {

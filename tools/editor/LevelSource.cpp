@@ -24,6 +24,40 @@ std::string pad(const std::string& text, size_t width) {
   return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
 
+// The compiler reads a source with Python's universal newlines and `splitlines`, so a lone CR,
+// CR LF, LF and the other line breaks that `splitlines` knows each end a line. Splitting the same
+// way keeps the editor's line numbers on the compiler's, and no written line holds a break, so a
+// source reads back as it was written.
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string current;
+  auto at = [&text](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = at(i);
+    size_t extra = 0;  // further bytes of the break
+    bool lineBreak = true;
+    if (c == '\r')
+      extra = at(i + 1) == '\n' ? 1 : 0;
+    else if (c == '\n' || c == '\v' || c == '\f' || c == 0x1c || c == 0x1d || c == 0x1e)
+      extra = 0;
+    else if (c == 0xc2 && at(i + 1) == 0x85)  // U+0085, next line
+      extra = 1;
+    else if (c == 0xe2 && at(i + 1) == 0x80 && (at(i + 2) == 0xa8 || at(i + 2) == 0xa9))
+      extra = 2;  // U+2028 and U+2029, line and paragraph separators
+    else
+      lineBreak = false;
+    if (!lineBreak) {
+      current += static_cast<char>(c);
+      continue;
+    }
+    lines.push_back(std::move(current));
+    current.clear();
+    i += extra;
+  }
+  if (!current.empty()) lines.push_back(std::move(current));
+  return lines;
+}
+
 }  // namespace
 
 std::string formatNumber(double value) {
@@ -42,10 +76,7 @@ std::string firstWord(const std::string& line) {
 
 LevelSource LevelSource::parse(const std::string& text) {
   LevelSource source;
-  std::istringstream in(text);
-  std::string raw;
-  while (std::getline(in, raw)) {
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  for (std::string& raw : splitLines(text)) {
     SourceLine line;
     line.text = raw;
     size_t hash = raw.find('#');
