@@ -2,13 +2,11 @@
 
 #include "engine/audio/Audio.h"
 #include "record/UserOptions.h"
+#include "shell/GameState.h"
 
 namespace {
 
-std::string& current() {
-  static std::string music;
-  return music;
-}
+std::string& current() { return GameState::current().music; }
 
 }  // namespace
 
@@ -48,4 +46,4 @@ void SoundUtils::stopBackgroundMusic() {
 
 const std::string& SoundUtils::currentMusic() { return current(); }
 
-void SoundUtils::resetForTests() { current().clear(); }
+void SoundUtils::resetForTests() { current() = std::string(); }
