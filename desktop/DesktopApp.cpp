@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/LevelReplay.h"
 #include "desktop/AtomicFile.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/GameEntries.h"
@@ -28,7 +29,6 @@
 #include "engine/resources/Image.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/storage/KeyValueStore.h"
-#include "gameplay/LevelReplay.h"
 
 namespace desktop {
 

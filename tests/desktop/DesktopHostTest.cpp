@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/GameReset.h"
 #include "desktop/AtomicFile.h"
 #include "desktop/HostDialog.h"
 #include "desktop/HostNotice.h"
@@ -15,15 +16,14 @@
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/host/Host.h"
+#include "engine/resources/FrameCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "host/FBDelegate.h"
 #include "host/HostCalls.h"
 #include "host/PayResult.h"
-#include "engine/resources/FrameCache.h"
 #include "record/UserOptions.h"
-#include "shell/GameReset.h"
 #include "shell/PageUtils.h"
 #include "shell/ScreenMetrics.h"
 

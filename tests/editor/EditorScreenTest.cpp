@@ -7,10 +7,10 @@
 #include <cmath>
 #include <thread>
 
+#include "app/GameReset.h"
+#include "app/LevelReplay.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
-#include "gameplay/LevelReplay.h"
-#include "shell/GameReset.h"
 #include "tools/editor/EditorHost.h"
 #include "tools/editor/EditorScreen.h"
 #include "tools/editor/FileWrite.h"
