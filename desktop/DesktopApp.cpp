@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/LevelReplay.h"
-#include "desktop/AtomicFile.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/GameEntries.h"
 #include "desktop/GameStart.h"
@@ -28,6 +27,7 @@
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace desktop {
@@ -53,7 +53,7 @@ int DesktopApp::run() {
 }
 
 bool DesktopApp::setUp() {
-  if (!makeDirectories(options_.dataDir)) {
+  if (!engine::makeDirectories(options_.dataDir)) {
     std::fprintf(stderr, "zunbaro: cannot create the data directory %s\n", options_.dataDir.c_str());
     return false;
   }
