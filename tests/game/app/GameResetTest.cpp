@@ -1,6 +1,7 @@
 // The game reset leaves what a freshly launched process has, whatever the last test left behind.
 #include <gtest/gtest.h>
 
+#include "app/GameReset.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -10,7 +11,6 @@
 #include "host/FBDelegate.h"
 #include "host/PayResult.h"
 #include "menus/MainLayer.h"
-#include "shell/GameReset.h"
 #include "shell/GameState.h"
 #include "shell/PageUtils.h"
 #include "shell/ParseUtils.h"

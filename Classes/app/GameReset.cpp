@@ -1,8 +1,9 @@
-#include "shell/GameReset.h"
+#include "app/GameReset.h"
 
+#include "app/GameApp.h"
+#include "app/PageTable.h"
 #include "record/UserOptions.h"
 #include "shell/GameState.h"
-#include "shell/PageTable.h"
 #include "shell/PageUtils.h"
 #include "shell/ScreenMetrics.h"
 
@@ -16,6 +17,9 @@ void GameReset::resetAll() {
   // The page table is wiring, not state: the launch installs it, so the reset installs it again.
   PageUtils::removeAllPages();
   PageTable::installPages();
+
+  // The sound switches are wiring: connected again to the new record, as the launch does.
+  GameApp::connectSettings();
 
   // The window's metrics go back to the design window's, as before launch.
   ScreenMetrics::resetToDefaults();
