@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "engine/testing/Harness.h"
@@ -306,9 +307,16 @@ TEST_F(PlayFixture, PlayFromThePointUnderThePointer) {
   screen->keyPressed(EditorKey::PlayHere);
   ASSERT_TRUE(host->playing());
   EXPECT_NEAR(host->play()->from(), 18, 0.01);
-  // Nobody touches: the player stands on the strip, runs off its end 6 m on and falls.
+  EXPECT_NEAR(host->play()->startTime(), 6, 1e-9);  // 18 m at 3 m/s
+  // Nobody touches: the player stands on the strip, runs off its end 6 m on and falls, some
+  // 2 s after the clock started at 6 s.
   playUntilBack();
   ASSERT_FALSE(host->playing());
+  float lostAt = 0;
+  ASSERT_EQ(std::sscanf(screen->status().c_str(), "your run: lost at %f s", &lostAt), 1)
+      << screen->status();
+  EXPECT_GT(lostAt, 7.5f);
+  EXPECT_LT(lostAt, 10.f);
   EXPECT_EQ(harness->find({EditorScreen::kLayerTag}), screen);
   EXPECT_EQ(screen->scroll(), scroll);
   EXPECT_EQ(screen->status().rfind("your run: lost at ", 0), 0u) << screen->status();
