@@ -34,16 +34,17 @@ bool linkAll(const std::string& from, const std::string& to, const std::string& 
 
 }  // namespace
 
-std::string levelFileIn(const std::string& root, int level) {
-  return root + "/" + levels::levelFileName(level, false);
+std::string levelFileIn(const std::string& root, int level, bool challenge) {
+  return root + "/" + levels::levelFileName(level, challenge);
 }
 
-bool linkLevelRoot(const std::string& assets, const std::string& root, int level) {
+bool linkLevelRoot(const std::string& assets, const std::string& root, int level,
+                   bool challenge) {
   struct stat st;
   if (::stat((root + "/levels").c_str(), &st) == 0) return true;
   if (::mkdir(root.c_str(), 0755) != 0 && errno != EEXIST) return false;
   if (::mkdir((root + "/levels").c_str(), 0755) != 0 && errno != EEXIST) return false;
-  std::string mine = levels::levelFileName(level, false);  // levels/LevelS_NN.plist
+  std::string mine = levels::levelFileName(level, challenge);  // levels/LevelS_NN.plist
   return linkAll(assets, root, "levels") &&
          linkAll(assets + "/levels", root + "/levels", mine.substr(mine.find('/') + 1));
 }
