@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/storage/AtomicFile.h"
+#include "app/LevelReplay.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/GameEntries.h"
 #include "desktop/GameStart.h"
@@ -27,8 +27,8 @@
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/KeyValueStore.h"
-#include "gameplay/LevelReplay.h"
 
 namespace desktop {
 

@@ -91,8 +91,6 @@ class GameObject : public engine::Sprite {
   // "params" as one number: empty reads as 0, a text that is no number as 0 with a log line.
   float paramsNumber() const;
 
-  static engine::PropertyList _data;
-
   std::string name_;
   engine::PropertyList entry_;
   engine::Size size_;

@@ -8,22 +8,22 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/storage/AtomicFile.h"
+#include "app/GameReset.h"
 #include "desktop/HostDialog.h"
 #include "desktop/HostNotice.h"
 #include "desktop/RankingPanel.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/host/Host.h"
+#include "engine/resources/FrameCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/testing/Harness.h"
 #include "host/FBDelegate.h"
 #include "host/HostCalls.h"
 #include "host/PayResult.h"
-#include "engine/resources/FrameCache.h"
 #include "record/UserOptions.h"
-#include "shell/GameReset.h"
 #include "shell/PageUtils.h"
 #include "shell/ScreenMetrics.h"
 

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/GameReset.h"
+#include "app/LevelReplay.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
-#include "gameplay/LevelReplay.h"
-#include "shell/GameReset.h"
 #include "tools/editor/EditorHost.h"
 #include "tools/editor/EditorScreen.h"
 #include "engine/storage/AtomicFile.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GameReset.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
-#include "shell/GameReset.h"
 #include "tools/editor/EditorScreen.h"
 #include "engine/storage/AtomicFile.h"
 #include "tools/editor/Verdict.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "app/GameReset.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
-#include "shell/GameReset.h"
 #include "tools/editor/EditorScreen.h"
 #include "engine/storage/AtomicFile.h"
 
