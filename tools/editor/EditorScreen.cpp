@@ -584,27 +584,9 @@ void EditorScreen::rebuildOverlay() {
   Color4B pathColour = current ? Color4B{255, 255, 255, 230} : Color4B{255, 255, 255, 90};
   if (shown_.challenge) return drawListVerdict(pathColour);
   double speed = model_->layout().speed > 0 ? model_->layout().speed : 3;
-  // The bot's run: the player's feet every few frames, at the player's middle.
-  for (size_t i = 0; i < shown_.path.size(); i += 3) {
-    double t = double(i + 1) / 60.0;
-    double d = speed * t + kPlayerWidth / 2;
-    double y = (shown_.path[i] - kWindowMiddle) / kPointsPerMetre;
-    overlay_->addChild(box(pathColour, float(d * kPointsPerMetre) - 2,
-                           float(y * kPointsPerMetre) - 2, 4, 4));
-    ++pathDots_;
-  }
-  for (float t : shown_.touches) {
-    double d = speed * t + kPlayerWidth / 2;
-    overlay_->addChild(box({255, 200, 40, 200}, float(d * kPointsPerMetre) - 1, -200, 2, 14));
-  }
-  if (!shown_.won && shown_.compiled && shown_.failTime >= 0) {
-    double d = speed * shown_.failTime;
-    overlay_->addChild(box({230, 40, 40, 200}, float(d * kPointsPerMetre) - 2, -180, 4, 360));
-    auto mark = label("first failure", 14, {float(d * kPointsPerMetre) + 6, 170});
-    mark->setColor({255, 80, 80});
-    overlay_->addChild(mark);
-    failMarked_ = true;
-  }
+  bool failed = !shown_.won && shown_.compiled && shown_.failTime >= 0;
+  drawBotRun(shown_.path, shown_.touches, speed, pathColour, failed ? shown_.failTime : -1,
+             "first failure");
   for (float t : shown_.missedSuns) {
     double d = speed * t;
     auto mark = label("sun missed", 12, {float(d * kPointsPerMetre), 150});
@@ -631,33 +613,36 @@ void EditorScreen::rebuildOverlay() {
   }
 }
 
-void EditorScreen::drawListVerdict(Color4B pathColour) {
-  // The list on the course: the model's best run through it, and where that run fails.
-  const ListVerdict* shown = nullptr;
-  for (const auto& l : shown_.lists)
-    if (l.list == currentList_) shown = &l;
-  if (!shown) return;
-  double speed = model_->layout().speedOf(currentList_);
-  for (size_t i = 0; i < shown->path.size(); i += 3) {
+void EditorScreen::drawBotRun(const std::vector<float>& path, const std::vector<float>& touches,
+                              double speed, Color4B colour, float failAt, const char* failText) {
+  // The player's feet every few frames, at the player's middle; the touches as ticks below.
+  for (size_t i = 0; i < path.size(); i += 3) {
     double d = speed * double(i + 1) / 60.0 + kPlayerWidth / 2;
-    double y = (shown->path[i] - kWindowMiddle) / kPointsPerMetre;
-    overlay_->addChild(box(pathColour, float(d * kPointsPerMetre) - 2,
-                           float(y * kPointsPerMetre) - 2, 4, 4));
+    double y = (path[i] - kWindowMiddle) / kPointsPerMetre;
+    overlay_->addChild(box(colour, float(d * kPointsPerMetre) - 2, float(y * kPointsPerMetre) - 2,
+                           4, 4));
     ++pathDots_;
   }
-  for (float t : shown->touches) {
+  for (float t : touches) {
     double d = speed * t + kPlayerWidth / 2;
     overlay_->addChild(box({255, 200, 40, 200}, float(d * kPointsPerMetre) - 1, -200, 2, 14));
   }
-  if (!shown->passed()) {
-    // Where it dies, or where the run that lives is first hit.
-    double d = speed * (shown->survived ? shown->firstHit : shown->seconds);
-    overlay_->addChild(box({230, 40, 40, 200}, float(d * kPointsPerMetre) - 2, -180, 4, 360));
-    auto mark = label(shown->survived ? "first hit" : "first failure", 14,
-                      {float(d * kPointsPerMetre) + 6, 170});
-    mark->setColor({255, 80, 80});
-    overlay_->addChild(mark);
-    failMarked_ = true;
+  if (failAt < 0) return;
+  double d = speed * failAt;
+  overlay_->addChild(box({230, 40, 40, 200}, float(d * kPointsPerMetre) - 2, -180, 4, 360));
+  auto mark = label(failText, 14, {float(d * kPointsPerMetre) + 6, 170});
+  mark->setColor({255, 80, 80});
+  overlay_->addChild(mark);
+  failMarked_ = true;
+}
+
+void EditorScreen::drawListVerdict(Color4B pathColour) {
+  // The list on the course: the model's best run through it, and where it dies or is first hit.
+  for (const auto& l : shown_.lists) {
+    if (l.list != currentList_) continue;
+    float failAt = l.passed() ? -1 : l.survived ? l.firstHit : l.seconds;
+    drawBotRun(l.path, l.touches, model_->layout().speedOf(currentList_), pathColour, failAt,
+               l.survived ? "first hit" : "first failure");
   }
 }
 
@@ -729,6 +714,10 @@ bool EditorScreen::openEntry(size_t line, EntryField field) {
                      : field == EntryField::Params ? lines[line].object.params
                                                    : lines[line].object.speed;
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  if (field == EntryField::Line) {
+    selection_.reset();
+    textLine_ = line;
+  }
   entry_ = Entry{line, field, text};
   rebuildPanel();
   return true;

@@ -151,6 +151,8 @@ class EditorScreen : public engine::Layer {
   void rebuildCourse();
   void rebuildOverlay();
   void drawListVerdict(engine::Color4B pathColour);
+  void drawBotRun(const std::vector<float>& path, const std::vector<float>& touches, double speed,
+                  engine::Color4B colour, float failAt, const char* failText);
   void rebuildPanel();
   void rebuildRuler();
   void placeCourseNode();
