@@ -30,7 +30,9 @@
 #include "shell/GameState.h"
 
 namespace engine {
+class Menu;
 class Node;
+class Popup;
 class Scene;
 class Sprite;
 class Ref;
@@ -234,8 +236,12 @@ class GameLayer : public engine::Layer {
   void continueReplay();
   void countItems();
   void createDueObjects();
-  // The result screen over the frozen level, drawn from a recorded run.
+  // The result screen over the frozen level, drawn from a recorded run: the lost or the won
+  // panel (each adds its buttons to `menu`), then what both show.
   void showResultPanel(const RunResult& run, const RunRecorded& recorded);
+  engine::Ptr<engine::Popup> lostPanel(const std::string& scoreText, engine::Menu* menu);
+  engine::Ptr<engine::Popup> wonPanel(const RunResult& run, const RunRecorded& recorded,
+                                      const std::string& scoreText, engine::Menu* menu);
 
   int level_ = 0;
   int stage_ = 0;
