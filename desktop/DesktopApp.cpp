@@ -147,7 +147,14 @@ int DesktopApp::runHeadless() {
     if (auto* headless = dynamic_cast<engine::HeadlessRenderer*>(renderer_.get()))
       headless->releaseCurrent();
   });
+  // Pictures are decoded when first drawn, not when loaded: the launch loads every sheet of the
+  // title and the menus, of which a headless run's first frames draw one or two, and the rest
+  // would only be decoded, held and thrown away again.
+  engine::TextureCache::getInstance()->setDecodesPixels(false);
   const bool launched = startGame(options_.windowSize);
+  // A first launch writes the whole record; its sync is paid here, while the driver is still
+  // starting, and the run's shut-down has nothing left to sync unless the run saves again.
+  if (launched) engine::KeyValueStore::getInstance()->checkpoint();
   phase("launch");
   eglStart.join();
   phase("EGL context");
