@@ -17,22 +17,16 @@
 #include "engine/scene/SpriteBatch.h"
 #include "engine/scene/TextLabel.h"
 #include "gameplay/GameEvent.h"
-#include "gameplay/Player.h"
 #include "gameplay/PlaySpace.h"
+#include "gameplay/Player.h"
 #include "record/UserOptions.h"
-#include "shell/GameApp.h"
 #include "shell/GraphicUtils.h"
 #include "shell/MyAnchor.h"
 #include "shell/MyObjects.h"
 #include "shell/ParseUtils.h"
+#include "shell/ScreenMetrics.h"
 
 using engine::Vec2;
-
-int GameLayer::_score = 0;
-bool GameLayer::_paused = false;
-bool GameLayer::_endingShown = false;
-bool GameLayer::_darknessSet = false;
-GameLayer::ChallengeCursor GameLayer::_challenge;
 
 namespace {
 
@@ -96,13 +90,7 @@ GameLayer::~GameLayer() {
   textures->removeTextureForKey("HappyEnding.png");
 }
 
-void GameLayer::resetStatics() {
-  _score = 0;
-  _paused = false;
-  _endingShown = false;
-  _darknessSet = false;
-  _challenge = ChallengeCursor();
-}
+void GameLayer::resetStatics() { levelState() = GameState::Level(); }
 
 int GameLayer::getItemCounter(int item) const {
   return (item >= 1 && item <= kItemSlots) ? itemCounters_[item - 1] : -1;
@@ -154,12 +142,12 @@ bool GameLayer::initWithLevel(int level) {
 
   addSideBars();
 
-  if (challenge_) _challenge = ChallengeCursor();
+  if (challenge_) levelState().challenge = ChallengeCursor();
 
   setTouchPriority(kTouchPriority);
   setSwallowsTouches(true);
   setKeypadEnabled(true);
-  _paused = false;
+  levelState().paused = false;
   return true;
 }
 
@@ -178,13 +166,13 @@ engine::PropertyList GameLayer::recordAt(int index) const {
 }
 
 void GameLayer::addSideBars() {
-  if (!(GameApp::FACTOR > 1)) return;
+  if (!(ScreenMetrics::FACTOR > 1)) return;
   // The bars mask what lies beside the design area's 480 points: the play band's ends, where
   // objects come in and go out. Their inner edges meet the design area's left and right edges.
   // The layer's horizontal scale (FACTOR_X) fits those 480 points to the window exactly, so on
   // every window the bars lie just outside the picture and never cut into it.
   const engine::Size win = winSize();
-  const float width = (win.width - 480 * GameApp::FACTOR) / GameApp::FACTOR;
+  const float width = (win.width - 480 * ScreenMetrics::FACTOR) / ScreenMetrics::FACTOR;
   const float height = 480;
   const engine::Color4B black(0, 0, 0, 255);
   engine::Ptr<engine::ColorLayer> left = engine::ColorLayer::create(black, width, height);
@@ -198,8 +186,8 @@ void GameLayer::addSideBars() {
 
 void GameLayer::onEnter() {
   engine::Layer::onEnter();
-  _endingShown = false;
-  setScale(GameApp::FACTOR_X, GameApp::FACTOR);
+  levelState().endingShown = false;
+  setScale(ScreenMetrics::FACTOR_X, ScreenMetrics::FACTOR);
   loadResource();
   addStartPictures();
   addBackgrounds();
@@ -210,7 +198,7 @@ void GameLayer::onExit() { engine::Layer::onExit(); }
 
 void GameLayer::initSettings() {
   itemCounters_[0] = itemCounters_[1] = itemCounters_[2] = -1;
-  _score = 0;
+  levelState().score = 0;
 }
 
 void GameLayer::releaseOtherStageSheets() {
@@ -352,7 +340,7 @@ void GameLayer::start() {
   using namespace engine;
   scrollBackgrounds();
 
-  _darknessSet = false;
+  levelState().darknessSet = false;
   endResult_ = 0;
   stopped_ = false;
 

@@ -27,9 +27,12 @@
 #include "engine/scene/ProgressNode.h"
 #include "engine/scene/ToggleButton.h"
 #include "gameplay/RunResult.h"
+#include "shell/GameState.h"
 
 namespace engine {
+class Menu;
 class Node;
+class Popup;
 class Scene;
 class Sprite;
 class Ref;
@@ -203,18 +206,14 @@ class GameLayer : public engine::Layer {
   uint32_t getRandomAtBuild() const { return randomAtBuild_; }
 
   // Class-wide state of the level scene.
-  static int getScore() { return _score; }
-  static bool isPaused() { return _paused; }
-  static bool isEndingShown() { return _endingShown; }
-  static bool isDarknessSet() { return _darknessSet; }
+  static int getScore() { return levelState().score; }
+  static bool isPaused() { return levelState().paused; }
+  static bool isEndingShown() { return levelState().endingShown; }
+  static bool isDarknessSet() { return levelState().darknessSet; }
   // The challenge cursor: next record of the list in use, the list's own clock, and whether the
   // list ran out this frame.
-  struct ChallengeCursor {
-    int next = 0;
-    float clock = 0;
-    bool finished = false;
-  };
-  static const ChallengeCursor& getChallengeCursor() { return _challenge; }
+  using ChallengeCursor = GameState::Level::ChallengeCursor;
+  static const ChallengeCursor& getChallengeCursor() { return levelState().challenge; }
   // Back to a fresh process (the game-level reset of tests).
   static void resetStatics();
 
@@ -234,8 +233,12 @@ class GameLayer : public engine::Layer {
   void continueReplay();
   void countItems();
   void createDueObjects();
-  // The result screen over the frozen level, drawn from a recorded run.
+  // The result screen over the frozen level, drawn from a recorded run: the lost or the won
+  // panel (each adds its buttons to `menu`), then what both show.
   void showResultPanel(const RunResult& run, const RunRecorded& recorded);
+  engine::Ptr<engine::Popup> lostPanel(const std::string& scoreText, engine::Menu* menu);
+  engine::Ptr<engine::Popup> wonPanel(const RunResult& run, const RunRecorded& recorded,
+                                      const std::string& scoreText, engine::Menu* menu);
 
   int level_ = 0;
   int stage_ = 0;
@@ -270,9 +273,6 @@ class GameLayer : public engine::Layer {
   engine::Ptr<engine::Node> commonNode_;
   engine::Ptr<engine::Node> countDownNode_;
 
-  static int _score;
-  static bool _paused;
-  static bool _endingShown;
-  static bool _darknessSet;
-  static ChallengeCursor _challenge;
+  // The class-wide values live in the game state, so a game reset renews them with the rest.
+  static GameState::Level& levelState() { return GameState::current().level; }
 };

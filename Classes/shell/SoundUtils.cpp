@@ -1,16 +1,22 @@
 #include "shell/SoundUtils.h"
 
 #include "engine/audio/Audio.h"
-#include "record/UserOptions.h"
+#include "shell/GameState.h"
 
 namespace {
 
-std::string& current() {
-  static std::string music;
-  return music;
+std::string& current() { return GameState::current().music; }
+
+SoundUtils::Switches& switches() {
+  static SoundUtils::Switches connected;
+  return connected;
 }
 
+bool isOn(bool (*answer)()) { return answer == nullptr || answer(); }
+
 }  // namespace
+
+void SoundUtils::connect(Switches connected) { switches() = connected; }
 
 void SoundUtils::doPreLoad() {
   engine::Audio* audio = engine::Audio::getInstance();
@@ -28,14 +34,14 @@ void SoundUtils::doPreLoad() {
 }
 
 void SoundUtils::playEffect(const std::string& name) {
-  if (!UserOptions::getSe()) return;
+  if (!isOn(switches().effectsOn)) return;
   engine::Audio* audio = engine::Audio::getInstance();
   audio->setEffectsVolume(kEffectVolume);
   audio->playEffect(name, false);
 }
 
 void SoundUtils::playBackgroundMusic(const std::string& name) {
-  if (!UserOptions::getMusic()) return;
+  if (!isOn(switches().musicOn)) return;
   if (name == current()) return;
   current() = name;
   engine::Audio::getInstance()->playBackgroundMusic(name, true);
@@ -48,4 +54,4 @@ void SoundUtils::stopBackgroundMusic() {
 
 const std::string& SoundUtils::currentMusic() { return current(); }
 
-void SoundUtils::resetForTests() { current().clear(); }
+void SoundUtils::resetForTests() { current() = std::string(); }

@@ -9,14 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "app/LevelReplay.h"
+#include "app/LevelReplayDriver.h"
+#include "app/LevelRunner.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
 #include "gameplay/GameLayer.h"
-#include "gameplay/LevelReplay.h"
-#include "gameplay/LevelReplayDriver.h"
-#include "gameplay/LevelRunner.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
+#include "shell/GameState.h"
 #include "shell/ParseUtils.h"
 
 namespace {
@@ -104,10 +105,8 @@ engine::Node* reviveButton(GameLayer* layer) {
 }
 
 void forgetTheRun() {
-  Player::resetForTests();
-  GameLayer::resetStatics();
+  GameState::reset();
   UserOptions::resetForTests();
-  ParseUtils::setClock(nullptr);
 }
 
 TEST(Replay, TouchesAtAnyFrameReplayOnTheirFrame) {

@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelRunner.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/resources/Files.h"
 #include "engine/testing/Harness.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameObject.h"
-#include "gameplay/LevelRunner.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
+#include "shell/GameState.h"
 #include "shell/ParseUtils.h"
 
 // "800x480": a window parameter as a test name.
@@ -35,10 +36,7 @@ class LevelSceneTest : public testing::Test {
     engine::setLogSink(nullptr);
     UserOptions::setIsOnChallenge(false);
     UserOptions::resetForTests();
-    GameLayer::resetStatics();
-    Player::resetForTests();
-    ParseUtils::setClock(nullptr);
-    ParseUtils::resetRandomForTests();
+    GameState::reset();
   }
 
   // A harness of the given window; with a fixture folder its levels/ come first.
