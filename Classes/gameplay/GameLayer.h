@@ -178,6 +178,9 @@ class GameLayer : public engine::Layer {
   int getStage() const { return stage_; }
   int getLevelInStage() const { return levelInStage_; }
   float getElapsed() const { return elapsed_; }
+  // Starts the level clock at `seconds` instead of 0, before the first frame: a level editor
+  // playing from a point of the course, with a level file that holds what is on screen then.
+  void startClockAt(float seconds) { elapsed_ = seconds; }
   float getLevelLength() const { return levelLength_; }
   int getNextRecord() const { return nextRecord_; }
   bool isStopped() const { return stopped_; }

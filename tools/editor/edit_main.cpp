@@ -6,7 +6,9 @@
 // Mouse: pick in the palette, click the course to place, drag to move, drag empty ground to
 // scroll; the wheel scrolls. Keys: arrows scroll, +/- zoom, Delete removes, Ctrl+Z / Ctrl+Y undo
 // and redo, Ctrl+S saves, G switches the grid, F5 plays from the start, F6 from the pointer,
-// Escape ends a run; R / N take or drop changes a killed editor left.
+// Escape ends a run; R / N take or drop changes a killed editor left. A click on a fork's flag
+// (or "edit p=", "list speed", ...) opens the panel's text entry: typing goes there, Backspace,
+// Enter applies, Escape closes it.
 #include <SDL.h>
 
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/testing/Harness.h"
 #include "tools/editor/EditorHost.h"
+#include "tools/editor/EditorKeys.h"
 #include "tools/editor/EditorLaunch.h"
 
 using namespace editor;
@@ -52,29 +55,6 @@ class EditorInput : public desktop::GameInput {
   bool quit_ = false;
 };
 
-std::optional<EditorKey> keyOf(const SDL_KeyboardEvent& key) {
-  bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-  switch (key.keysym.sym) {
-    case SDLK_LEFT: return EditorKey::Left;
-    case SDLK_RIGHT: return EditorKey::Right;
-    case SDLK_UP: return EditorKey::Up;
-    case SDLK_DOWN: return EditorKey::Down;
-    case SDLK_DELETE: return EditorKey::Delete;
-    case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return EditorKey::ZoomIn;
-    case SDLK_MINUS: case SDLK_KP_MINUS: return EditorKey::ZoomOut;
-    case SDLK_z: if (ctrl) return EditorKey::Undo; break;
-    case SDLK_y: if (ctrl) return EditorKey::Redo; break;
-    case SDLK_s: if (ctrl) return EditorKey::Save; break;
-    case SDLK_g: return EditorKey::Grid;
-    case SDLK_r: return EditorKey::Restore;
-    case SDLK_n: return EditorKey::Drop;
-    case SDLK_F5: return EditorKey::PlayStart;
-    case SDLK_F6: return EditorKey::PlayHere;
-    default: break;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,15 +81,17 @@ int main(int argc, char** argv) {
   EditorInput input(host);
   desktop::InputRouter router(input, EditorScreen::kWindow);
   router.setWindowSize(window->windowSize());
+  SDL_StartTextInput();
   while (!input.quitting()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_KEYDOWN && !host.playing()) {
-        if (auto key = keyOf(event.key)) {
-          host.screen()->keyPressed(*key);
-          continue;
-        }
-      } else if (event.type == SDL_MOUSEWHEEL && !host.playing()) {
+      if (!host.playing()) {
+        WindowInput in = editorInputOf(event, host.screen()->editingText());
+        if (in.kind == WindowInput::Key) host.screen()->keyPressed(in.key);
+        if (in.kind == WindowInput::Text) host.screen()->typeText(in.text);
+        if (in.kind != WindowInput::Pass) continue;
+      }
+      if (event.type == SDL_MOUSEWHEEL && !host.playing()) {
         host.screen()->wheel(float(event.wheel.x - event.wheel.y) * 2);
         continue;
       } else if (event.type == SDL_MOUSEMOTION && !host.playing()) {
