@@ -17,11 +17,11 @@
 
 #include "ChildProcess.h"
 #include "CountingAllocator.h"
+#include "app/LevelReplay.h"
+#include "app/LevelRunner.h"
 #include "engine/testing/Harness.h"
 #include "gameplay/GameEvent.h"
 #include "gameplay/GameLayer.h"
-#include "gameplay/LevelReplay.h"
-#include "gameplay/LevelRunner.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
 

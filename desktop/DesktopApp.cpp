@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/AtomicFile.h"
+#include "app/LevelReplay.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/GameEntries.h"
 #include "desktop/GameStart.h"
@@ -27,8 +27,8 @@
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/KeyValueStore.h"
-#include "gameplay/LevelReplay.h"
 
 namespace desktop {
 
@@ -53,7 +53,7 @@ int DesktopApp::run() {
 }
 
 bool DesktopApp::setUp() {
-  if (!makeDirectories(options_.dataDir)) {
+  if (!engine::makeDirectories(options_.dataDir)) {
     std::fprintf(stderr, "zunbaro: cannot create the data directory %s\n", options_.dataDir.c_str());
     return false;
   }

@@ -11,11 +11,11 @@
 
 #include <memory>
 
+#include "app/LevelReplayDriver.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/GameInput.h"
 #include "desktop/WindowSystem.h"
 #include "engine/core/Director.h"
-#include "gameplay/LevelReplayDriver.h"
 
 namespace engine {
 class Renderer;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "desktop/AtomicFile.h"
+#include "engine/storage/AtomicFile.h"
 #include "desktop/GameEntries.h"
 #include "desktop/HostDialog.h"
 #include "desktop/HostNotice.h"
@@ -262,12 +262,13 @@ void DesktopHost::showNotice(const std::string& message) {
 // --- record copy -------------------------------------------------------------------------
 
 void DesktopHost::saveRecord(const std::string& record) {
-  if (!makeDirectories(settings_.dataDir) || !writeFileAtomically(recordCopyPath(), record)) {
+  if (!engine::makeDirectories(settings_.dataDir) ||
+      !engine::writeFileAtomically(recordCopyPath(), record).empty()) {
     engine::logWarning("DesktopHost", "the record copy was not saved");
   }
 }
 
-std::string DesktopHost::loadRecord() const { return readWholeFile(recordCopyPath()).value_or(""); }
+std::string DesktopHost::loadRecord() const { return engine::readWholeFile(recordCopyPath()).value_or(""); }
 
 // --- plumbing ----------------------------------------------------------------------------
 

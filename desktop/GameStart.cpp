@@ -1,12 +1,12 @@
 #include "desktop/GameStart.h"
 
+#include "app/RendererStart.h"
 #include "desktop/DesktopTestScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "record/UserOptions.h"
 #include "shell/PageUtils.h"
-#include "shell/RendererStart.h"
 
 namespace desktop {
 

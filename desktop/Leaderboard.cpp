@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "desktop/AtomicFile.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/base/Log.h"
 
 namespace desktop {
@@ -14,7 +14,7 @@ namespace desktop {
 Leaderboard::Leaderboard(std::string filePath) : filePath_(std::move(filePath)) { load(); }
 
 void Leaderboard::load() {
-  const std::optional<std::string> text = readWholeFile(filePath_);
+  const std::optional<std::string> text = engine::readWholeFile(filePath_);
   if (!text) return;  // no board yet
 
   Json::Value root;
@@ -63,7 +63,7 @@ void Leaderboard::save() const {
   }
   Json::StreamWriterBuilder writer;
   writer["indentation"] = "  ";
-  writeFileAtomically(filePath_, Json::writeString(writer, root) + "\n");
+  engine::writeFileAtomically(filePath_, Json::writeString(writer, root) + "\n");
 }
 
 void Leaderboard::postScore(const std::string& key, const std::string& player, int score) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelReplay.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopOptions.h"
-#include "gameplay/LevelReplay.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "FuzzSupport.h"
+#include "app/LevelRunner.h"
 #include "engine/resources/Files.h"
 #include "engine/testing/Harness.h"
-#include "gameplay/LevelRunner.h"
 
 namespace fuzz {
 

@@ -1,8 +1,10 @@
 // The player record on a store that lives in memory (a file per input would make the fuzzer
 // slow and wear the disk) with an in-process host whose record copy the input may supply, and
-// the record's whole surface exercised once.
+// the record's whole surface exercised once; and the check that the host copy's writer and
+// reader agree on every copy the record sends.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/host/InProcessHost.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/HostCalls.h"
+#include "record/HostCopy.h"
 #include "record/UserOptions.h"
 #include "record/tUserLevel.h"
 #include "shell/ParseUtils.h"
@@ -69,6 +72,16 @@ inline void exerciseRecord() {
   UserOptions::setItemCount(2, 1);
   UserOptions::updateBypassDate(1);
   UserOptions::saveOptions();
+}
+
+// The copy of what the record saved, read into an empty store as a first run reads it, writes
+// back to the same text: the writer and the reader walk the same table, so any difference is a
+// fault. (The copy is taken from the record's store: a store no file backs never sends one.)
+inline void expectCopyRoundTrips(engine::KeyValueStore& recordStore) {
+  const std::string copy = host_copy::encodeHostCopy(recordStore);
+  auto store = memoryStore();
+  host_copy::decodeHostCopy(copy, true, *store);
+  if (host_copy::encodeHostCopy(*store) != copy) std::abort();
 }
 
 }  // namespace fuzz

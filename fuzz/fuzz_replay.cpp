@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "gameplay/LevelReplay.h"
+#include "app/LevelReplay.h"
 
 namespace {
 

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   UserOptions::resetForTests(store.get());
   fuzz::exerciseRecord();
+  fuzz::expectCopyRoundTrips(*store);
   UserOptions::resetForTests(nullptr);
   engine::host::setBackend(nullptr);
   return 0;

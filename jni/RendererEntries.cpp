@@ -8,13 +8,13 @@
 #include <string>
 
 #include "Jstring2CStr.h"
+#include "app/RendererStart.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/resources/Files.h"
-#include "shell/RendererStart.h"
 
 namespace {
 

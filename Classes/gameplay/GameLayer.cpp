@@ -17,14 +17,14 @@
 #include "engine/scene/SpriteBatch.h"
 #include "engine/scene/TextLabel.h"
 #include "gameplay/GameEvent.h"
-#include "gameplay/Player.h"
 #include "gameplay/PlaySpace.h"
+#include "gameplay/Player.h"
 #include "record/UserOptions.h"
-#include "shell/GameApp.h"
 #include "shell/GraphicUtils.h"
 #include "shell/MyAnchor.h"
 #include "shell/MyObjects.h"
 #include "shell/ParseUtils.h"
+#include "shell/ScreenMetrics.h"
 
 using engine::Vec2;
 
@@ -178,13 +178,13 @@ engine::PropertyList GameLayer::recordAt(int index) const {
 }
 
 void GameLayer::addSideBars() {
-  if (!(GameApp::FACTOR > 1)) return;
+  if (!(ScreenMetrics::FACTOR > 1)) return;
   // The bars mask what lies beside the design area's 480 points: the play band's ends, where
   // objects come in and go out. Their inner edges meet the design area's left and right edges.
   // The layer's horizontal scale (FACTOR_X) fits those 480 points to the window exactly, so on
   // every window the bars lie just outside the picture and never cut into it.
   const engine::Size win = winSize();
-  const float width = (win.width - 480 * GameApp::FACTOR) / GameApp::FACTOR;
+  const float width = (win.width - 480 * ScreenMetrics::FACTOR) / ScreenMetrics::FACTOR;
   const float height = 480;
   const engine::Color4B black(0, 0, 0, 255);
   engine::Ptr<engine::ColorLayer> left = engine::ColorLayer::create(black, width, height);
@@ -199,7 +199,7 @@ void GameLayer::addSideBars() {
 void GameLayer::onEnter() {
   engine::Layer::onEnter();
   _endingShown = false;
-  setScale(GameApp::FACTOR_X, GameApp::FACTOR);
+  setScale(ScreenMetrics::FACTOR_X, ScreenMetrics::FACTOR);
   loadResource();
   addStartPictures();
   addBackgrounds();

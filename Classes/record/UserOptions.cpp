@@ -1,17 +1,20 @@
-// The record itself: making it, first-run initialisation, loading and saving the cached values
-// and the host copy. Progress, wallet and settings operations live in the UserOptions*.cpp files
-// named after them.
+// The record itself: making it, first-run initialisation (the table of RecordSchema.h), loading
+// and saving the cached values and the host copy (HostCopy.h). Progress, wallet and settings
+// operations live in the UserOptions*.cpp files named after them.
 #include "record/UserOptions.h"
-
-#include <string_view>
-#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/storage/KeyValueStore.h"
 #include "record/AndroidRecorder.h"
+#include "record/HostCopy.h"
+#include "record/RecordSchema.h"
+#include "record/RecordTexts.h"
 #include "record/UserOptionsKeys.h"
 #include "shell/ParseUtils.h"
+
+static_assert(UserOptions::kLevelCount == record_schema::kLevelCount &&
+              UserOptions::kTrophyCount == record_schema::kTrophyCount);
 
 UserOptions* UserOptions::_instance = nullptr;
 int UserOptions::saveDepth_ = 0;
@@ -24,55 +27,6 @@ engine::KeyValueStore* gStoreForTests = nullptr;
 
 constexpr const char* kStoreRetryKey = "UserOptions::retryStore";
 
-constexpr const char* kNoItemsText = "0,0,0,0,0,0,";
-constexpr int kFirstRunHearts = 30;
-constexpr int kFirstRunGold = 1000;
-// A log line quotes no more of a damaged piece than this.
-constexpr size_t kQuotedPrefix = 24;
-
-// The first bytes of a piece for a log line, control bytes shown as '?'.
-std::string quotedPrefix(std::string_view piece) {
-  std::string out;
-  for (const char c : piece.substr(0, kQuotedPrefix)) {
-    out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-  }
-  if (piece.size() > kQuotedPrefix) out += "...";
-  return out;
-}
-
-// Integers each followed by ",", at least one: what the record writes under "items".
-bool isItemsText(std::string_view text) {
-  if (text.empty() || text.back() != ',') return false;
-  size_t from = 0;
-  while (from < text.size()) {
-    const size_t comma = text.find(',', from);
-    int value = 0;
-    if (!ParseUtils::parseInteger(text.substr(from, comma - from), value)) return false;
-    from = comma + 1;
-  }
-  return true;
-}
-
-// Three or four integers separated by ",": a level text (hearts may be missing).
-bool isLevelText(std::string_view text) {
-  int count = 0;
-  size_t from = 0;
-  for (;;) {
-    const size_t comma = text.find(',', from);
-    int value = 0;
-    if (!ParseUtils::parseInteger(
-            text.substr(from,
-                        comma == std::string_view::npos ? std::string_view::npos : comma - from),
-            value)) {
-      return false;
-    }
-    ++count;
-    if (comma == std::string_view::npos) break;
-    from = comma + 1;
-  }
-  return count == 3 || count == 4;
-}
-
 // A stored clock time: "-1" or empty is none; a text that is not a date text is reported and
 // read as `whenUnreadable`.
 std::time_t readClockTime(const std::string& key, const std::string& text,
@@ -81,7 +35,7 @@ std::time_t readClockTime(const std::string& key, const std::string& text,
   std::time_t time = -1;
   if (ParseUtils::parseDateText(text, time)) return time;
   engine::logWarning("UserOptions", "\"%s\" holds \"%s\", not a date text; ignored", key.c_str(),
-                     quotedPrefix(text).c_str());
+                     record_texts::quotedPrefix(text).c_str());
   return whenUnreadable;
 }
 
@@ -189,7 +143,7 @@ void UserOptions::loadOptions() {
   engine::KeyValueStore* s = store();
 
   const std::string hearts = s->getStringForKey(record_keys::kHearts);
-  self.hearts_ = ParseUtils::parseIntegerOr(hearts, kFirstRunHearts);
+  self.hearts_ = ParseUtils::parseIntegerOr(hearts, record_schema::kFirstRunHearts);
 
   // A missing (or unreadable) countdown starts now when hearts are short, so they refill.
   const std::string countdown = s->getStringForKey(record_keys::kCountdown);
@@ -201,7 +155,8 @@ void UserOptions::loadOptions() {
   const std::string pass = s->getStringForKey(record_keys::kBypassExpired);
   self.bypassExpiry_ = pass.empty() ? -1 : readClockTime(record_keys::kBypassExpired, pass, -1);
 
-  self.gold_ = ParseUtils::parseIntegerOr(s->getStringForKey(record_keys::kGold), kFirstRunGold);
+  self.gold_ = ParseUtils::parseIntegerOr(s->getStringForKey(record_keys::kGold),
+                                          record_schema::kFirstRunGold);
 
   // Each piece that a "," ends is the next item's count; text after the last "," is ignored.
   for (int& count : self.items_) count = 0;
@@ -222,51 +177,26 @@ void UserOptions::loadOptions() {
 void UserOptions::saveOptions() {
   UserOptions& self = *sharedUserOptions();
   engine::KeyValueStore* s = store();
-  std::string copy;
-  copy.reserve(640);
 
   s->setStringForKey(record_keys::kCountdown, self.countdown_ == -1
                                                   ? std::string("-1")
                                                   : ParseUtils::dateText(self.countdown_));
-
   s->setIntegerForKey(record_keys::kHearts, self.hearts_);
-  copy += ParseUtils::parseStringString(self.hearts_);
-  copy += ';';
-
   s->setIntegerForKey(record_keys::kGold, self.gold_);
-  copy += ParseUtils::parseStringString(self.gold_);
-  copy += ';';
-
   std::string items;
   for (int count : self.items_) {
     items += ParseUtils::parseStringString(count);
     items += ',';
   }
   s->setStringForKey(record_keys::kItems, items);
-  copy += items;
-  copy += ';';
-
   for (int n = 0; n < kLevelCount; ++n) {
     s->setIntegerForKey(record_keys::scoreKey(n), self.scores_[n]);
-    tUserLevel level;
-    getLevel(n, level);
-    copy += ParseUtils::parseStringString(self.scores_[n]);
-    copy += ',';
-    copy += level.locked ? '1' : '0';
-    copy += ',';
-    copy += level.perfect ? '1' : '0';
-    copy += ',';
-    copy += ParseUtils::parseStringString(level.suns);
-    copy += ',';
-    copy += ParseUtils::parseStringString(level.hearts);
-    copy += ';';
   }
-
-  const std::string pass =
-      self.bypassExpiry_ == -1 ? std::string("-1") : ParseUtils::dateText(self.bypassExpiry_);
-  s->setStringForKey(record_keys::kBypassExpired, pass);
-  copy += pass;
-  copy += ';';
+  s->setStringForKey(record_keys::kBypassExpired, self.bypassExpiry_ == -1
+                                                      ? std::string("-1")
+                                                      : ParseUtils::dateText(self.bypassExpiry_));
+  // The copy of what was just written, level texts included.
+  std::string copy = host_copy::encodeHostCopy(*s);
 
   // The copy goes into the same commit as the values it copies. Within a transaction only the
   // first save moves the committed copy to "the one before".
@@ -285,24 +215,9 @@ void UserOptions::saveOptions() {
 
 void UserOptions::reset() {
   engine::KeyValueStore* s = store();
-  s->setBoolForKey(record_keys::kCreated, true);
-  for (int n = 0; n < kLevelCount; ++n) {
-    s->setStringForKey(record_keys::levelKey(n), n == 0 ? "0,0,0,0" : "1,0,0,0");
-    s->setIntegerForKey(record_keys::scoreKey(n), 0);
-  }
-  for (int t = 0; t < kTrophyCount; ++t) s->setBoolForKey(record_keys::trophyKey(t), false);
-  s->setBoolForKey(record_keys::kMusic, true);
-  s->setBoolForKey(record_keys::kSe, true);
-  s->setIntegerForKey(record_keys::kLast, 0);
-  s->setIntegerForKey(record_keys::kPicQ, 1);
-  s->setIntegerForKey(record_keys::kBackground, 2);
-  s->setStringForKey(record_keys::kCountdown, "-1");
-  s->setStringForKey(record_keys::kBypassExpired, "-1");
   // The first-run wallet goes in first and the host's copy over it, so a copy whose pieces do
   // not read still leaves the player the first-run hearts, gold and items.
-  s->setIntegerForKey(record_keys::kHearts, kFirstRunHearts);
-  s->setIntegerForKey(record_keys::kGold, kFirstRunGold);
-  s->setStringForKey(record_keys::kItems, kNoItemsText);
+  record_schema::writeFirstRunValues(*s);
 
   const std::string copy = AndroidRecorder::getRecord();
   if (!copy.empty()) applyHostCopy(copy, true);
@@ -328,73 +243,6 @@ void UserOptions::loadFromSDCard() {
   // Not flushed here: the next save commits it.
 }
 
-// The copy: hearts; gold; items; 32 × "score,level text"; the pass — every piece followed by
-// ";". A piece that does not read as what its place holds is reported and skipped, so a damaged
-// copy never overwrites a good key; the other pieces still apply.
 void UserOptions::applyHostCopy(const std::string& copy, bool firstRun) {
-  engine::KeyValueStore* s = store();
-  std::vector<std::string> split;
-  ParseUtils::split(copy, ";", split);
-  std::vector<std::string_view> pieces;
-  pieces.reserve(split.size());
-  for (const std::string& piece : split) {
-    if (!piece.empty()) pieces.emplace_back(piece);
-  }
-  auto skip = [](const char* what, std::string_view piece) {
-    engine::logWarning("UserOptions", "%s piece \"%s\" is unreadable; skipped", what,
-                       quotedPrefix(piece).c_str());
-  };
-
-  int value = 0;
-  if (pieces.size() > 0) {
-    if (ParseUtils::parseInteger(pieces[0], value))
-      s->setIntegerForKey(record_keys::kHearts, value);
-    else
-      skip("hearts", pieces[0]);
-  }
-  if (pieces.size() > 1) {
-    if (ParseUtils::parseInteger(pieces[1], value))
-      s->setIntegerForKey(record_keys::kGold, value);
-    else
-      skip("gold", pieces[1]);
-  }
-  if (pieces.size() > 2) {
-    if (isItemsText(pieces[2]))
-      s->setStringForKey(record_keys::kItems, std::string(pieces[2]));
-    else
-      skip("items", pieces[2]);
-  }
-
-  int level = 0;
-  for (size_t i = 3; i < pieces.size(); ++i) {
-    const std::string_view piece = pieces[i];
-    const size_t comma = piece.find(',', 1);
-    if (comma == std::string_view::npos) {
-      // The pass. Only a first run restores it; later starts keep the stored pass, but the
-      // piece still takes its place in the numbering.
-      if (!firstRun) {
-        ++level;
-        continue;
-      }
-      std::time_t time = -1;
-      if (piece == "-1" || ParseUtils::parseDateText(piece, time)) {
-        s->setStringForKey(record_keys::kBypassExpired, std::string(piece));
-      } else {
-        skip("pass", piece);
-      }
-      continue;
-    }
-    const int n = level++;
-    if (n >= kLevelCount) {
-      skip("extra level", piece);
-      continue;
-    }
-    const std::string_view levelText = piece.substr(comma + 1);
-    if (!ParseUtils::parseInteger(piece.substr(0, comma), value) || !isLevelText(levelText)) {
-      skip("level", piece);
-      continue;
-    }
-    s->setIntegerForKey(record_keys::scoreKey(n), value);
-    s->setStringForKey(record_keys::levelKey(n), std::string(levelText));
-  }
+  host_copy::decodeHostCopy(copy, firstRun, *store());
 }

@@ -29,9 +29,14 @@ inline constexpr const char* kOnLeaf = "onleaf";
 inline constexpr const char* kOnUFO = "onufo";
 inline constexpr const char* kDie = "die";
 
+// The stems of the numbered keys.
+inline constexpr const char* kScoreStem = "score";
+inline constexpr const char* kLevelStem = "level";
+inline constexpr const char* kTrophyStem = "thophy";
+
 // Short enough to stay in the string's own buffer: no allocation on the save path.
-inline std::string scoreKey(int level) { return "score" + std::to_string(level); }
-inline std::string levelKey(int level) { return "level" + std::to_string(level); }
-inline std::string trophyKey(int trophy) { return "thophy" + std::to_string(trophy); }
+inline std::string scoreKey(int level) { return kScoreStem + std::to_string(level); }
+inline std::string levelKey(int level) { return kLevelStem + std::to_string(level); }
+inline std::string trophyKey(int trophy) { return kTrophyStem + std::to_string(trophy); }
 
 }  // namespace record_keys

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "record/RecordTexts.h"
 #include "record/SaturatingMath.h"
 #include "record/UserOptions.h"
 #include "record/UserOptionsKeys.h"
@@ -23,36 +24,13 @@ namespace {
 constexpr int kLevelsPerStage = 8;
 constexpr int kAllSuns = 3;
 
-// The numbers of a level text "locked,perfect,suns,hearts". Missing or unreadable numbers read
-// as 0; hearts only count when the text has all four.
-struct LevelNumbers {
-  int locked = 0;
-  int perfect = 0;
-  int suns = 0;
-  int hearts = 0;
-};
-
-LevelNumbers parseLevelText(std::string_view text) {
-  int numbers[4] = {};
-  int count = 0;
-  for (;;) {
-    const size_t comma = text.find(',');
-    if (count < 4) numbers[count] = ParseUtils::parseIntegerOr(text.substr(0, comma), 0);
-    ++count;
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  return {numbers[0], numbers[1], numbers[2], count >= 4 ? numbers[3] : 0};
-}
+using record_texts::LevelNumbers;
+using record_texts::levelText;
 
 LevelNumbers readLevel(int level, const char* whenEmpty) {
   const std::string text = UserOptions::store()->getStringForKey(record_keys::levelKey(level));
-  return parseLevelText(text.empty() ? std::string_view(whenEmpty) : std::string_view(text));
-}
-
-std::string levelText(int locked, int perfect, int suns, int hearts) {
-  return ParseUtils::parseStringString(locked) + "," + ParseUtils::parseStringString(perfect) +
-         "," + ParseUtils::parseStringString(suns) + "," + ParseUtils::parseStringString(hearts);
+  return record_texts::parseLevelText(text.empty() ? std::string_view(whenEmpty)
+                                                   : std::string_view(text));
 }
 
 // Summed wide: eight stored counts near the int limit must not overflow.

@@ -1,7 +1,7 @@
 // PageUtils: every change of screen after start-up, and the page stack that lets the simple
 // shop and the coin shop go back to where they were opened from.
 //
-// Each page's scene is built by a factory registered in the one page table (shell/PageTable.cpp),
+// Each page's scene is built by a factory registered in the one page table (app/PageTable.cpp),
 // which the launch installs; a page whose screen has no factory logs and leaves the running scene
 // as it is.
 #pragma once

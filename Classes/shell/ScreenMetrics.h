@@ -1,7 +1,7 @@
 // ScreenMetrics: the factors from the 480 × 320 design space to the real window.
 //
-// Written once by the launch sequence and only read afterwards. GameApp derives from this so
-// that the values read as GameApp::FACTOR and so on wherever a screen needs them.
+// Written once by the launch sequence and only read afterwards. Screens read them here as
+// ScreenMetrics::FACTOR and so on (GameApp derives from this, but it is the floor above them).
 #pragma once
 
 #include "engine/base/Geometry.h"

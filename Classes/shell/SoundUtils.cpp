@@ -1,7 +1,6 @@
 #include "shell/SoundUtils.h"
 
 #include "engine/audio/Audio.h"
-#include "record/UserOptions.h"
 
 namespace {
 
@@ -10,7 +9,16 @@ std::string& current() {
   return music;
 }
 
+SoundUtils::Switches& switches() {
+  static SoundUtils::Switches connected;
+  return connected;
+}
+
+bool isOn(bool (*answer)()) { return answer == nullptr || answer(); }
+
 }  // namespace
+
+void SoundUtils::connect(Switches connected) { switches() = connected; }
 
 void SoundUtils::doPreLoad() {
   engine::Audio* audio = engine::Audio::getInstance();
@@ -28,14 +36,14 @@ void SoundUtils::doPreLoad() {
 }
 
 void SoundUtils::playEffect(const std::string& name) {
-  if (!UserOptions::getSe()) return;
+  if (!isOn(switches().effectsOn)) return;
   engine::Audio* audio = engine::Audio::getInstance();
   audio->setEffectsVolume(kEffectVolume);
   audio->playEffect(name, false);
 }
 
 void SoundUtils::playBackgroundMusic(const std::string& name) {
-  if (!UserOptions::getMusic()) return;
+  if (!isOn(switches().musicOn)) return;
   if (name == current()) return;
   current() = name;
   engine::Audio::getInstance()->playBackgroundMusic(name, true);

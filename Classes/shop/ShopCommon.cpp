@@ -3,10 +3,10 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "host/FBDelegate.h"
-#include "shell/GameApp.h"
 #include "shell/GraphicUtils.h"
 #include "shell/MyAnchor.h"
 #include "shell/MyObjects.h"
+#include "shell/ScreenMetrics.h"
 #include "shell/SoundUtils.h"
 #include "shop/GameCoin.h"
 #include "shop/GoldBar.h"
@@ -74,7 +74,7 @@ float ShopCommon::goodsListX() {
 }
 
 void ShopCommon::scaleToWindow(engine::Node* layer) {
-  layer->setScale(GameApp::FACTOR_X, GameApp::FACTOR);
+  layer->setScale(ScreenMetrics::FACTOR_X, ScreenMetrics::FACTOR);
 }
 
 engine::Node* ShopCommon::addFacebookButton(engine::Menu* menu, engine::MenuCallback callback) {

@@ -8,22 +8,22 @@
 #include <filesystem>
 #include <memory>
 
-#include "desktop/AtomicFile.h"
+#include "app/GameReset.h"
 #include "desktop/HostDialog.h"
 #include "desktop/HostNotice.h"
 #include "desktop/RankingPanel.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/host/Host.h"
+#include "engine/resources/FrameCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/testing/Harness.h"
 #include "host/FBDelegate.h"
 #include "host/HostCalls.h"
 #include "host/PayResult.h"
-#include "engine/resources/FrameCache.h"
 #include "record/UserOptions.h"
-#include "shell/GameReset.h"
 #include "shell/PageUtils.h"
 #include "shell/ScreenMetrics.h"
 
@@ -285,9 +285,10 @@ TEST_F(DesktopHostTest, RankingShowsTheLocalLeaderboardAtTheGivenRectangleUntilC
 // on show: the view appears over the shop, at the shop's rectangle, with the stored scores, on
 // every visit, and goes when the shop does.
 TEST_F(DesktopHostTest, TheFacebookShopShowsTheStoredScoresAtItsRectangle) {
-  ASSERT_TRUE(desktop::writeFileAtomically(
-      harness->storeDirectory() + "/" + DesktopHost::kLeaderboardFile,
-      R"({"tovik":[{"player":"Desktop Player","score":5590}]})"));
+  ASSERT_EQ(engine::writeFileAtomically(
+                harness->storeDirectory() + "/" + DesktopHost::kLeaderboardFile,
+                R"({"tovik":[{"player":"Desktop Player","score":5590}]})"),
+            "");
   startHost(StoreOutcome::Ask);
   social(DesktopHost::kLogin);
   GameReset reset;
@@ -320,7 +321,7 @@ TEST_F(DesktopHostTest, RecordCopyIsKeptInAFileBesideTheStore) {
   call(kDelegate, "callAndroidSaveRecord", "(Ljava/lang/String;)V", {copy});
   EXPECT_EQ(call(kDelegate, "callAndroidGetRecord", "()Ljava/lang/String;").textValue, copy);
   EXPECT_EQ(host->recordCopyPath(), harness->storeDirectory() + "/" + DesktopHost::kRecordCopyFile);
-  EXPECT_EQ(desktop::readWholeFile(host->recordCopyPath()), copy);
+  EXPECT_EQ(engine::readWholeFile(host->recordCopyPath()), copy);
 
   call(kDelegate, "callAndroidSaveRecord", "(Ljava/lang/String;)V", {std::string("31;")});
   startHost(StoreOutcome::Ask);  // a new run reads what the last one kept

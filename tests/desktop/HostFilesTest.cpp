@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "desktop/AtomicFile.h"
+#include "engine/storage/AtomicFile.h"
 #include "desktop/Leaderboard.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TempDirectory.h"
@@ -26,27 +26,28 @@ size_t filesIn(const std::string& dir) {
 TEST(AtomicFileTest, WritesReplaceTheWholeFileAndLeaveNoTemporaries) {
   engine::TempDirectory dir("zb-desktop");
   const std::string path = dir.file("copy.txt");
-  EXPECT_FALSE(desktop::readWholeFile(path).has_value());
+  EXPECT_FALSE(engine::readWholeFile(path).has_value());
 
-  ASSERT_TRUE(desktop::writeFileAtomically(path, "a much longer first version;"));
-  ASSERT_TRUE(desktop::writeFileAtomically(path, "short;"));
-  EXPECT_EQ(desktop::readWholeFile(path), "short;");
+  ASSERT_EQ(engine::writeFileAtomically(path, "a much longer first version;"), "");
+  ASSERT_EQ(engine::writeFileAtomically(path, "short;"), "");
+  EXPECT_EQ(engine::readWholeFile(path), "short;");
   EXPECT_EQ(filesIn(dir.path()), 1u);
 
-  ASSERT_TRUE(desktop::writeFileAtomically(path, ""));
-  EXPECT_EQ(desktop::readWholeFile(path), "");
+  ASSERT_EQ(engine::writeFileAtomically(path, ""), "");
+  EXPECT_EQ(engine::readWholeFile(path), "");
 }
 
-TEST(AtomicFileTest, AFailedWriteKeepsTheOldFile) {
+TEST(AtomicFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   engine::TempDirectory dir("zb-desktop");
   const std::string path = dir.file("copy.txt");
-  ASSERT_TRUE(desktop::writeFileAtomically(path, "kept"));
+  ASSERT_EQ(engine::writeFileAtomically(path, "kept"), "");
   // A directory in the temporary file's place makes the write fail before the rename.
   fs::create_directory(path + ".tmp." + std::to_string(::getpid()));
-  EXPECT_FALSE(desktop::writeFileAtomically(path, "lost"));
-  EXPECT_EQ(desktop::readWholeFile(path), "kept");
+  EXPECT_EQ(engine::writeFileAtomically(path, "lost"), "Is a directory");
+  EXPECT_EQ(engine::readWholeFile(path), "kept");
 
-  EXPECT_FALSE(desktop::writeFileAtomically(dir.file("no/such/dir/x.txt"), "x"));
+  EXPECT_EQ(engine::writeFileAtomically(dir.file("no/such/dir/x.txt"), "x"),
+            "No such file or directory");
 }
 
 TEST(LeaderboardTest, KeepsTheBestScoresPerKeyBestFirst) {
@@ -100,7 +101,7 @@ TEST(LeaderboardTest, AMalformedFileIsSetAsideNotOverwritten) {
 
     EXPECT_TRUE(board.entries("tovik").empty());
     EXPECT_EQ(lines.size(), 1u);
-    EXPECT_EQ(desktop::readWholeFile(path + ".bad"), malformed);
+    EXPECT_EQ(engine::readWholeFile(path + ".bad"), malformed);
     board.postScore("tovik", "P", 1);
     EXPECT_EQ(Leaderboard(path).entries("tovik").size(), 1u);
   }

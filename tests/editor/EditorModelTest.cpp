@@ -14,7 +14,7 @@
 
 #include "engine/testing/TempDirectory.h"
 #include "tools/editor/EditorModel.h"
-#include "tools/editor/FileWrite.h"
+#include "engine/storage/AtomicFile.h"
 
 using namespace editor;
 
@@ -53,7 +53,7 @@ struct Workspace {
   EditorModel open(const std::string& text, const std::string& name = "Level1_05") const {
     auto f = files(name);
     if (!text.empty()) {
-      EXPECT_EQ(writeFileAtomically(f.source, text), "");
+      EXPECT_EQ(engine::writeFileAtomically(f.source, text), "");
     }
     EditorModel model(catalogue(), f);
     model.open();
@@ -80,7 +80,7 @@ TEST(EditorSource, EveryKeptLevelRoundTripsToTheSamePlist) {
   ASSERT_GE(names.size(), 33u);
   for (const auto& name : names) {
     SCOPED_TRACE(name);
-    auto text = readWholeFile(kSources + "/" + name + ".lvl");
+    auto text = engine::readWholeFile(kSources + "/" + name + ".lvl");
     ASSERT_TRUE(text);
     // Every object line written from its fields, not kept as the text read.
     auto source = LevelSource::parse(*text);
@@ -91,8 +91,8 @@ TEST(EditorSource, EveryKeptLevelRoundTripsToTheSamePlist) {
     EXPECT_TRUE(model.layout().faults.empty());
     auto result = model.save();
     ASSERT_TRUE(result.compiled) << result.message;
-    auto ours = readWholeFile(model.files().compiled);
-    auto theirs = readWholeFile(kRepo + "/assets/levels/" + name + ".plist");
+    auto ours = engine::readWholeFile(model.files().compiled);
+    auto theirs = engine::readWholeFile(kRepo + "/assets/levels/" + name + ".plist");
     ASSERT_TRUE(ours && theirs);
     EXPECT_EQ(*ours, *theirs);
 
@@ -257,16 +257,16 @@ TEST(EditorModel, SaveWritesSourceBackupAndLevelFile) {
   EditorModel model = ws.open(kSmall);
   model.place("Sun", 5, 1);
   EXPECT_TRUE(model.dirty());
-  EXPECT_TRUE(fileExists(model.journalPath()));
+  EXPECT_TRUE(engine::fileExists(model.journalPath()));
   std::string replay = ws.dir.path() + "/proven.replay";
-  ASSERT_EQ(writeFileAtomically(replay, "replay text\n"), "");
+  ASSERT_EQ(engine::writeFileAtomically(replay, "replay text\n"), "");
   auto result = model.save(replay);
   EXPECT_TRUE(result.saved && result.compiled && result.replayKept) << result.message;
   EXPECT_FALSE(model.dirty());
-  EXPECT_EQ(*readWholeFile(model.files().source), model.text());
-  EXPECT_EQ(*readWholeFile(model.files().source + ".bak"), kSmall);
-  EXPECT_EQ(*readWholeFile(model.files().replay), "replay text\n");
-  EXPECT_FALSE(fileExists(model.journalPath()));
+  EXPECT_EQ(*engine::readWholeFile(model.files().source), model.text());
+  EXPECT_EQ(*engine::readWholeFile(model.files().source + ".bak"), kSmall);
+  EXPECT_EQ(*engine::readWholeFile(model.files().replay), "replay text\n");
+  EXPECT_FALSE(engine::fileExists(model.journalPath()));
   auto level = levels::loadLevel(model.files().compiled, false);
   ASSERT_TRUE(level.loaded);
   EXPECT_EQ(level.scripts[0].records.size(), 5u);
@@ -302,8 +302,8 @@ TEST(EditorModel, AFailedSaveSaysSoAndKeepsTheEdit) {
     EXPECT_EQ(result.message.rfind("Not saved", 0), 0u) << result.message;
     EXPECT_TRUE(model.dirty());
     EXPECT_EQ(model.text(), edited);
-    EXPECT_EQ(*readWholeFile(model.files().source), kSmall);
-    EXPECT_EQ(*readWholeFile(model.journalPath()), edited);
+    EXPECT_EQ(*engine::readWholeFile(model.files().source), kSmall);
+    EXPECT_EQ(*engine::readWholeFile(model.journalPath()), edited);
     EXPECT_TRUE(model.save().saved);
   }
 }

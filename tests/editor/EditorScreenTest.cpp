@@ -7,13 +7,13 @@
 #include <cmath>
 #include <thread>
 
+#include "app/GameReset.h"
+#include "app/LevelReplay.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
-#include "gameplay/LevelReplay.h"
-#include "shell/GameReset.h"
 #include "tools/editor/EditorHost.h"
 #include "tools/editor/EditorScreen.h"
-#include "tools/editor/FileWrite.h"
+#include "engine/storage/AtomicFile.h"
 
 using namespace editor;
 using engine::Vec2;
@@ -45,7 +45,7 @@ struct EditorFixture : ::testing::Test {
   }
   void open(const std::string& text, bool verdict = false) {
     if (!text.empty()) {
-      ASSERT_EQ(writeFileAtomically(dir.file("Level1_05.lvl"), text), "");
+      ASSERT_EQ(engine::writeFileAtomically(dir.file("Level1_05.lvl"), text), "");
     }
     engine::HarnessOptions h;
     h.window = EditorScreen::kWindow;
@@ -180,7 +180,7 @@ TEST_F(EditorFixture, ThePanelGivesAnObjectItsOwnSpeedAndBreakingPlatformsTheirD
 
 // The challenge file: one list on the course at a time; a new list takes what is placed next.
 TEST_F(EditorFixture, ChallengeListsAreAddedAndFilledOneAtATime) {
-  ASSERT_EQ(writeFileAtomically(dir.file("Level1_05.lvl"), "list 0\nspeed 3\n+2 Sun ^+1\n"), "");
+  ASSERT_EQ(engine::writeFileAtomically(dir.file("Level1_05.lvl"), "list 0\nspeed 3\n+2 Sun ^+1\n"), "");
   auto o = options(false);
   o.challenge = true;
   engine::HarnessOptions h;
@@ -211,7 +211,7 @@ TEST_F(EditorFixture, SaveWritesWhatTheCompilerReads) {
   auto level = levels::loadLevel(dir.file("Level1_05.plist"), false);
   ASSERT_TRUE(level.loaded);
   ASSERT_EQ(level.scripts[0].records.size(), 3u);
-  EXPECT_EQ(*readWholeFile(dir.file("Level1_05.lvl")), screen->model().text());
+  EXPECT_EQ(*engine::readWholeFile(dir.file("Level1_05.lvl")), screen->model().text());
 }
 
 TEST_F(EditorFixture, ASourceTheCompilerRejectsOpensWithItsFaultsShown) {
@@ -274,7 +274,7 @@ const char* kLong =
 struct PlayFixture : EditorFixture {
   std::unique_ptr<EditorHost> host;
   void openHost(const std::string& text) {
-    ASSERT_EQ(writeFileAtomically(dir.file("Level1_05.lvl"), text), "");
+    ASSERT_EQ(engine::writeFileAtomically(dir.file("Level1_05.lvl"), text), "");
     engine::HarnessOptions h;
     h.window = EditorScreen::kWindow;
     harness = std::make_unique<engine::Harness>(h);

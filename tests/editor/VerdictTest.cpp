@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/editor/FileWrite.h"
+#include "engine/storage/AtomicFile.h"
 #include "tools/editor/Verdict.h"
 
 using namespace editor;
@@ -44,7 +44,7 @@ TEST(EditorVerdict, AWinnableLevelIsWonWithItsSunsAndAKeptReplay) {
   EXPECT_EQ(s.sunsOffered, 3);
   EXPECT_EQ(s.headline(3), "won with 3 suns");
   EXPECT_FALSE(s.path.empty());
-  EXPECT_TRUE(fileExists(s.replay));
+  EXPECT_TRUE(engine::fileExists(s.replay));
 }
 
 TEST(EditorVerdict, ASunOutOfReachIsNamedWhereItIs) {

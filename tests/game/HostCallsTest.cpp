@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/GameReset.h"
 #include "engine/base/Log.h"
 #include "engine/testing/Harness.h"
 #include "host/HostCalls.h"
-#include "shell/GameReset.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // screens that share it.
 #include <gtest/gtest.h>
 
+#include "app/GameApp.h"
 #include "engine/audio/Audio.h"
 #include "engine/testing/Harness.h"
 #include "record/UserOptions.h"
@@ -16,6 +17,7 @@ class Sound : public testing::Test {
   void SetUp() override {
     UserOptions::resetForTests();
     SoundUtils::resetForTests();
+    GameApp::connectSettings();  // the settings come from the record, as in the game
   }
   void TearDown() override {
     UserOptions::resetForTests();

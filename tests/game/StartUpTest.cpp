@@ -1,6 +1,8 @@
 // The launch sequence, a re-created drawing surface, and the trip to the background and back.
 #include <gtest/gtest.h>
 
+#include "app/GameApp.h"
+#include "app/RendererStart.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
@@ -12,9 +14,7 @@
 #include "engine/testing/Harness.h"
 #include "menus/MainLayer.h"
 #include "record/UserOptions.h"
-#include "shell/GameApp.h"
 #include "shell/PageUtils.h"
-#include "shell/RendererStart.h"
 #include "shell/SoundUtils.h"
 
 using Kind = engine::RecordingAudioBackend::Kind;

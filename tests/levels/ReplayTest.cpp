@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "app/LevelReplay.h"
+#include "app/LevelReplayDriver.h"
+#include "app/LevelRunner.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
 #include "gameplay/GameLayer.h"
-#include "gameplay/LevelReplay.h"
-#include "gameplay/LevelReplayDriver.h"
-#include "gameplay/LevelRunner.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
 #include "shell/ParseUtils.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "tools/editor/FileWrite.h"
+#include "engine/storage/AtomicFile.h"
 #include "tools/editor/Subprocess.h"
 
 namespace editor {
@@ -49,14 +49,14 @@ EditorModel::EditorModel(levels::Catalogue catalogue, EditorFiles files)
     : catalogue_(std::move(catalogue)), files_(std::move(files)) {}
 
 void EditorModel::open() {
-  auto text = readWholeFile(files_.source);
+  auto text = engine::readWholeFile(files_.source);
   std::string start = text ? *text : newLevelText("Grass");
   savedText_ = text ? *text : "";
   source_ = LevelSource::parse(start);
   undo_.clear();
   redo_.clear();
   journal_.reset();
-  auto journal = readWholeFile(journalPath());
+  auto journal = engine::readWholeFile(journalPath());
   if (journal && *journal != start) journal_ = journal;
   relayout();
   ++revision_;
@@ -66,7 +66,7 @@ void EditorModel::relayout() { layout_ = layOut(source_, catalogue_); }
 
 void EditorModel::writeJournal() {
   // A journal that cannot be written costs only the crash safety, never the edit.
-  std::string why = writeFileAtomically(journalPath(), text(), false);
+  std::string why = engine::writeFileAtomically(journalPath(), text(), engine::WriteDurability::ProcessSafe);
   if (!why.empty()) std::fprintf(stderr, "[editor] journal %s: %s\n", journalPath().c_str(), why.c_str());
 }
 
@@ -221,15 +221,15 @@ void EditorModel::dropJournal() {
 SaveResult EditorModel::save(const std::string& provenReplay) {
   SaveResult out;
   std::string now = text();
-  auto before = readWholeFile(files_.source);
+  auto before = engine::readWholeFile(files_.source);
   if (before && *before != now) {
-    std::string why = writeFileAtomically(files_.source + ".bak", *before);
+    std::string why = engine::writeFileAtomically(files_.source + ".bak", *before);
     if (!why.empty()) {
       out.message = "Not saved: cannot keep the backup " + files_.source + ".bak: " + why;
       return out;
     }
   }
-  std::string why = writeFileAtomically(files_.source, now);
+  std::string why = engine::writeFileAtomically(files_.source, now);
   if (!why.empty()) {
     out.message = "Not saved: " + files_.source + ": " + why;
     return out;
@@ -256,8 +256,8 @@ SaveResult EditorModel::save(const std::string& provenReplay) {
   out.compiled = true;
   out.message = "Saved and compiled";
   if (!provenReplay.empty() && !files_.replay.empty()) {
-    auto replay = readWholeFile(provenReplay);
-    std::string whyReplay = replay ? writeFileAtomically(files_.replay, *replay) : "no replay";
+    auto replay = engine::readWholeFile(provenReplay);
+    std::string whyReplay = replay ? engine::writeFileAtomically(files_.replay, *replay) : "no replay";
     out.replayKept = whyReplay.empty();
     out.message += out.replayKept ? ", replay kept" : "; replay not kept: " + whyReplay;
   }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "app/GameReset.h"
 #include "engine/resources/Files.h"
 #include "engine/testing/Harness.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
-#include "shell/GameReset.h"
 #include "shell/ScreenMetrics.h"
 #include "tools/editor/LevelRoot.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/LevelRunner.h"
+#include "app/LevelRunner.h"
 #include "tools/editor/EditorModel.h"
 
 namespace engine {

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelRunner.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextLabel.h"
-#include "gameplay/LevelRunner.h"
 #include "tools/editor/EditorModel.h"
 #include "tools/editor/Verdict.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tools/editor/FileWrite.h"
+#include "engine/storage/AtomicFile.h"
 #include "tools/editor/Subprocess.h"
 #include "tools/levels/LevelData.h"
 
@@ -51,7 +51,7 @@ std::string compileLevelText(const std::string& python, const std::string& compi
                              const std::string& sourceText, const std::string& workDir,
                              const std::string& out) {
   const std::string source = workDir + "/edit.lvl";
-  std::string why = writeFileAtomically(source, sourceText);
+  std::string why = engine::writeFileAtomically(source, sourceText);
   if (!why.empty()) return why;
   ::unlink(out.c_str());
   Subprocess run;

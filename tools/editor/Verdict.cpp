@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "tools/editor/FileWrite.h"
+#include "engine/storage/AtomicFile.h"
 #include "tools/editor/LevelRoot.h"
 #include "tools/levels/LevelData.h"
 
@@ -147,7 +147,7 @@ void Verdict::work() {
       auto run = prover_.run({setup_.prover, "--root", root_, "--level",
                               std::to_string(setup_.level), "--replay", replay});
       readProverOutput(run.output, answer);
-      if (answer.won && fileExists(replay)) answer.replay = replay;
+      if (answer.won && engine::fileExists(replay)) answer.replay = replay;
       if (run.exitCode != 0 && !answer.won) {
         answer.failTime = answer.failTime < 0 ? 0 : answer.failTime;
       }

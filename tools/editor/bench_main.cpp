@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/GameReset.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
-#include "shell/GameReset.h"
 #include "tools/editor/EditorScreen.h"
-#include "tools/editor/FileWrite.h"
+#include "engine/storage/AtomicFile.h"
 #include "tools/editor/Verdict.h"
 
 using namespace editor;
@@ -26,7 +26,7 @@ namespace {
 const std::string kRepo = ZB_SOURCE_DIR;
 
 void benchVerdict(const char* name, int level) {
-  auto text = readWholeFile(kRepo + "/assets-src/levels/" + name + ".lvl");
+  auto text = engine::readWholeFile(kRepo + "/assets-src/levels/" + name + ".lvl");
   if (!text) return;
   VerdictSetup setup;
   setup.assets = kRepo + "/assets";
@@ -55,7 +55,7 @@ std::string threeHundredObjects() {
 
 void benchFrames(bool pictures) {
   engine::TempDirectory dir("zb-bench-editor");
-  writeFileAtomically(dir.file("Level1_05.lvl"), threeHundredObjects());
+  engine::writeFileAtomically(dir.file("Level1_05.lvl"), threeHundredObjects());
   EditorOptions options;
   options.files.source = dir.file("Level1_05.lvl");
   options.files.compiled = dir.file("Level1_05.plist");

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/GameReset.h"
 #include "desktop/InputRouter.h"
 #include "desktop/SdlWindow.h"
 #include "engine/core/Director.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/testing/Harness.h"
-#include "shell/GameReset.h"
 #include "tools/editor/EditorHost.h"
 #include "tools/editor/EditorLaunch.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "app/GameReset.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDirectory.h"
-#include "shell/GameReset.h"
 #include "tools/editor/EditorScreen.h"
-#include "tools/editor/FileWrite.h"
+#include "engine/storage/AtomicFile.h"
 
 using namespace editor;
 
@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
   const std::string out = argv[1];
   const std::string repo = ZB_SOURCE_DIR;
   engine::TempDirectory dir("zb-edit-shots");
-  auto text = readWholeFile(repo + "/assets-src/levels/Level1_03.lvl");
-  if (!text || !writeFileAtomically(dir.file("Level1_03.lvl"), *text).empty()) return 1;
+  auto text = engine::readWholeFile(repo + "/assets-src/levels/Level1_03.lvl");
+  if (!text || !engine::writeFileAtomically(dir.file("Level1_03.lvl"), *text).empty()) return 1;
   EditorOptions options;
   options.files.source = dir.file("Level1_03.lvl");
   options.files.compiled = dir.file("Level1_03.plist");

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelReplay.h"
 #include "engine/testing/Harness.h"
-#include "gameplay/LevelReplay.h"
 #include "tools/levels/LevelBot.h"
 #include "tools/levels/LevelCheck.h"
 

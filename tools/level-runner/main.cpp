@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelRunner.h"
 #include "engine/base/Log.h"
-#include "gameplay/LevelRunner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,12 +5,12 @@
 #include <map>
 #include <set>
 
+#include "app/GameReset.h"
 #include "engine/testing/Harness.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameObject.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
-#include "shell/GameReset.h"
 #include "shell/ParseUtils.h"
 
 namespace levels {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/LevelRunner.h"
+#include "app/LevelRunner.h"
 #include "tools/levels/Planner.h"
 
 namespace levels {

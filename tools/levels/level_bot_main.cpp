@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/LevelReplay.h"
+#include "app/LevelReplay.h"
 #include "tools/levels/LevelBot.h"
 
 using namespace levels;

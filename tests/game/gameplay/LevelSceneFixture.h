@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelRunner.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/resources/Files.h"
 #include "engine/testing/Harness.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameObject.h"
-#include "gameplay/LevelRunner.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
 #include "shell/ParseUtils.h"

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "app/GameReset.h"
+#include "app/LevelRunner.h"
 #include "engine/resources/Files.h"
 #include "engine/testing/Harness.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameObject.h"
-#include "gameplay/LevelRunner.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
-#include "shell/GameReset.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The level runner: the same run for the same input, and arguments it refuses.
 #include <gtest/gtest.h>
 
-#include "gameplay/LevelRunner.h"
+#include "app/LevelRunner.h"
 
 namespace {
 

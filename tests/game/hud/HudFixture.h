@@ -8,12 +8,12 @@
 #include <ctime>
 #include <vector>
 
+#include "app/GameReset.h"
 #include "engine/base/Geometry.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/scene/Node.h"
 #include "engine/testing/Harness.h"
 #include "record/UserOptions.h"
-#include "shell/GameReset.h"
 #include "shell/PageUtils.h"
 #include "shell/ParseUtils.h"
 #include "shell/ScreenMetrics.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/PageTable.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/SpriteButton.h"
 #include "game/menus/MenusFixture.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/Player.h"
-#include "shell/PageTable.h"
 #include "shop/GoodsListLayer.h"
 #include "shop/ShopScene.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameReset.h"
 #include "engine/core/Director.h"
 #include "engine/resources/FrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -22,7 +23,6 @@
 #include "menus/MainLayer.h"
 #include "menus/ThophyLayer.h"
 #include "record/UserOptions.h"
-#include "shell/GameReset.h"
 #include "shell/PageUtils.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/SoundUtils.h"

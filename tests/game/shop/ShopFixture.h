@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameReset.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -24,10 +25,9 @@
 #include "host/HostCalls.h"
 #include "host/PayResult.h"
 #include "record/UserOptions.h"
-#include "shell/GameApp.h"
-#include "shell/GameReset.h"
 #include "shell/PageUtils.h"
 #include "shell/ParseUtils.h"
+#include "shell/ScreenMetrics.h"
 #include "shell/SoundUtils.h"
 #include "shop/CoinShopScene.h"
 #include "shop/LoginFacebookScene.h"

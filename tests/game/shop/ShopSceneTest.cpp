@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ShopFixture.h"
+#include "app/PageTable.h"
 #include "gameplay/GameLayer.h"
 #include "host/FBDelegate.h"
-#include "shell/PageTable.h"
 #include "shop/GameCoin.h"
 #include "shop/GoldBar.h"
 #include "shop/GoodsListLayer.h"

@@ -1,10 +1,10 @@
 // The game reset leaves what a freshly launched process has, whatever the last test left behind.
 #include <gtest/gtest.h>
 
+#include "app/GameReset.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "host/PayResult.h"
-#include "shell/GameReset.h"
 #include "shell/PageUtils.h"
 #include "shell/ParseUtils.h"
 #include "shell/ScreenMetrics.h"

@@ -1,4 +1,4 @@
-#include "shell/PageTable.h"
+#include "app/PageTable.h"
 
 #include "gameplay/GameLayer.h"
 #include "menus/LevelSelectLayer.h"

@@ -21,7 +21,7 @@
 #include <functional>
 #include <string>
 
-#include "gameplay/LevelRunner.h"
+#include "app/LevelRunner.h"
 
 class GameLayer;
 

@@ -1,4 +1,4 @@
-#include "gameplay/LevelReplay.h"
+#include "app/LevelReplay.h"
 
 #include <charconv>
 #include <climits>

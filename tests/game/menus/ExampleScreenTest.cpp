@@ -2,10 +2,10 @@
 // popup that nothing beneath reacts through.
 #include <gtest/gtest.h>
 
+#include "app/GameReset.h"
 #include "engine/core/Director.h"
 #include "engine/testing/Harness.h"
-#include "game/shell/ExampleScreen.h"
-#include "shell/GameReset.h"
+#include "menus/ExampleScreen.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-#include "shell/GameApp.h"
+#include "app/GameApp.h"
 
+#include "app/PageTable.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -8,9 +9,12 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "record/UserOptions.h"
-#include "shell/PageTable.h"
 #include "shell/PageUtils.h"
 #include "shell/SoundUtils.h"
+
+void GameApp::connectSettings() {
+  SoundUtils::connect({.musicOn = UserOptions::getMusic, .effectsOn = UserOptions::getSe});
+}
 
 bool GameApp::applicationDidFinishLaunching() {
   engine::Director* director = engine::Director::getInstance();
@@ -21,6 +25,7 @@ bool GameApp::applicationDidFinishLaunching() {
   engine::TextureCache::getInstance()->setDefaultPixelFormat(
       UserOptions::getPicQ() == 0 ? engine::PixelFormat::RGBA4444 : engine::PixelFormat::RGBA8888);
 
+  connectSettings();
   SoundUtils::doPreLoad();
   director->setAnimationInterval(kFrameInterval);
 

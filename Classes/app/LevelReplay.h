@@ -32,7 +32,7 @@
 
 #include <string>
 
-#include "gameplay/LevelRunner.h"
+#include "app/LevelRunner.h"
 
 class LevelReplay {
  public:

@@ -1,11 +1,11 @@
-#include "shell/RendererStart.h"
+#include "app/RendererStart.h"
 
+#include "app/GameApp.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/TextureCache.h"
-#include "shell/GameApp.h"
 
 bool startRenderer(int width, int height) {
   engine::Director* director = engine::Director::getInstance();

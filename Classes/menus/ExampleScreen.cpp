@@ -1,4 +1,4 @@
-#include "game/shell/ExampleScreen.h"
+#include "menus/ExampleScreen.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/core/TouchPriority.h"

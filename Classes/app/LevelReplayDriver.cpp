@@ -1,12 +1,12 @@
-#include "gameplay/LevelReplayDriver.h"
+#include "app/LevelReplayDriver.h"
 
 #include <cstdio>
 
+#include "app/LevelReplay.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayer.h"
-#include "gameplay/LevelReplay.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
 #include "shell/PageUtils.h"

@@ -1,5 +1,7 @@
-#include "shell/GameReset.h"
+#include "app/GameReset.h"
 
+#include "app/GameApp.h"
+#include "app/PageTable.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GameObject.h"
 #include "gameplay/Player.h"
@@ -8,7 +10,6 @@
 #include "host/PayResult.h"
 #include "menus/MainLayer.h"
 #include "record/UserOptions.h"
-#include "shell/PageTable.h"
 #include "shell/PageUtils.h"
 #include "shell/ParseUtils.h"
 #include "shell/ScreenMetrics.h"
@@ -23,6 +24,7 @@ void GameReset::resetAll() {
   PageTable::installPages();
 
   SoundUtils::resetForTests();
+  GameApp::connectSettings();
 
   ScreenMetrics::resetToDefaults();
 

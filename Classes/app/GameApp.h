@@ -13,6 +13,10 @@ class GameApp : public engine::Application, public ScreenMetrics {
   GameApp() = default;
   ~GameApp() override = default;
 
+  // Hands the ground-floor services the record's settings they follow (music and effects on or
+  // off). The launch does it, and so does every game reset.
+  static void connectSettings();
+
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;

@@ -1,4 +1,4 @@
-#include "gameplay/LevelRunner.h"
+#include "app/LevelRunner.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/GameReset.h"
+#include "app/LevelReplay.h"
+#include "app/LevelReplayDriver.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/resources/FrameCache.h"
@@ -15,11 +18,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Harness.h"
 #include "gameplay/GameLayer.h"
-#include "gameplay/LevelReplay.h"
-#include "gameplay/LevelReplayDriver.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
-#include "shell/GameReset.h"
 #include "shell/ParseUtils.h"
 #include "shell/ScreenMetrics.h"
 #include "shell/SoundUtils.h"
