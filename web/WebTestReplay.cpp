@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "gameplay/GameLayer.h"
-#include "gameplay/LevelReplayDriver.h"
+#include "app/LevelReplayDriver.h"
 
 namespace web {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "gameplay/LevelRunner.h"
+#include "app/LevelRunner.h"
 
 class ReplayPlayer;
 

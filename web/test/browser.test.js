@@ -4,7 +4,9 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
-const { execFileSync } = require('node:child_process');
+const { execFile, execFileSync } = require('node:child_process');
+const execFileAsync = require('node:util').promisify(execFile);
+const os = require('node:os');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -116,7 +118,7 @@ test('the page plays title, level select, level 1-1, a jump, pause and back by r
   if (fs.existsSync(desktop)) {
     const t = process.hrtime.bigint();
     execFileSync(desktop, ['--headless', '--frames', '1', '--screenshot', path.join(shots, 'native-first-frame.png'),
-      '--data', fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'zb-web-native-'))]);
+      '--data', fs.mkdtempSync(path.join(os.tmpdir(), 'zb-web-native-'))]);
     figures.push(`native headless launch to first frame (process start to exit): ${(Number(process.hrtime.bigint() - t) / 1e6).toFixed(0)} ms`);
   }
   figures.push(`page load to first frame in headless chromium: ${Math.round(await page.evaluate(() => window.zbFirstFrameMs))} ms (page clock), ${Date.now() - started} ms (test clock)`);
@@ -345,23 +347,30 @@ test('a reload during a won level\'s save, many times: each load reads one whole
   assert.deepStrictEqual(pageErrors, []);
 });
 
-test('every kept replay gives the native line in wasm', () => {
+test('every kept replay gives the native line in wasm', async () => {
   const dir = path.join(root, 'assets-src/levels/replays');
   const files = fs.readdirSync(dir).filter((f) => f.endsWith('.replay')).sort();
   assert.ok(files.length > 0);
-  const runs = [];
   const timed = (cmd, args) => {
     const t = process.hrtime.bigint();
     const out = execFileSync(cmd, args).toString();
     return { out, seconds: Number(process.hrtime.bigint() - t) / 1e9 };
   };
-  for (const f of files) {
-    const file = path.join(dir, f);
-    const wasm = timed('node', [path.join(webDir, 'tools/zb-level.js'), '--replay', file]);
-    const native = timed(path.join(root, 'build/tools/zb-level'), ['--replay', file]);
-    assert.strictEqual(wasm.out, native.out, f);
-    runs.push({ file, frames: JSON.parse(native.out).frames, wasm: wasm.seconds, native: native.seconds });
-  }
+  const run = async (cmd, args) => (await execFileAsync(cmd, args, { maxBuffer: 1 << 20 })).stdout;
+  // As many at once as there are cores: each run is one process, mostly Node compiling the wasm.
+  const runs = [];
+  let next = 0;
+  const started = process.hrtime.bigint();
+  await Promise.all(Array.from({ length: Math.min(os.availableParallelism(), files.length) }, async () => {
+    while (next < files.length) {
+      const file = path.join(dir, files[next++]);
+      const wasm = await run('node', [path.join(webDir, 'tools/zb-level.js'), '--replay', file]);
+      const native = await run(path.join(root, 'build/tools/zb-level'), ['--replay', file]);
+      assert.strictEqual(wasm, native, path.basename(file));
+      runs.push({ file, frames: JSON.parse(native).frames });
+    }
+  }));
+  const allSeconds = Number(process.hrtime.bigint() - started) / 1e9;
   // A level's frame: the longest replay, less the same run stopped after two seconds of level
   // time (the same process start and level load), each the fastest of five, since the machine's
   // other load only adds.
@@ -383,7 +392,7 @@ test('every kept replay gives the native line in wasm', () => {
   };
   const wasmFrame = perFrame(wasmRunner), nativeFrame = perFrame(nativeRunner);
   figures.push(`simulated level frame: wasm (Node) ${(wasmFrame.seconds * 1e6).toFixed(1)} us, native ${(nativeFrame.seconds * 1e6).toFixed(1)} us, ratio ${(wasmFrame.seconds / nativeFrame.seconds).toFixed(2)} (${wasmFrame.frames} frames of ${path.basename(long.file)})`);
-  figures.push(`${files.length} replays once each: wasm ${runs.reduce((t, r) => t + r.wasm, 0).toFixed(1)} s, native ${runs.reduce((t, r) => t + r.native, 0).toFixed(1)} s, each with its process start`);
+  figures.push(`${files.length} replays, wasm and native, ${os.availableParallelism()} at a time: ${allSeconds.toFixed(1)} s`);
 });
 
 test('download size', () => {
