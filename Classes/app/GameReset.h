@@ -5,8 +5,8 @@
 //   engine::Harness harness;   // engine singletons, a temporary empty store
 //   GameReset reset;           // game singletons; the page table installed as the launch does
 //
-// The object form resets again when the test ends. Every class that keeps process-wide state adds
-// its one line to resetAll().
+// The object form resets again when the test ends. A class that keeps process-wide state keeps it
+// in GameState (shell/GameState.h), which the reset replaces whole: nothing to add here.
 #pragma once
 
 class GameReset {

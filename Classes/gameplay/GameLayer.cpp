@@ -28,12 +28,6 @@
 
 using engine::Vec2;
 
-int GameLayer::_score = 0;
-bool GameLayer::_paused = false;
-bool GameLayer::_endingShown = false;
-bool GameLayer::_darknessSet = false;
-GameLayer::ChallengeCursor GameLayer::_challenge;
-
 namespace {
 
 constexpr int kStageCount = 4;
@@ -96,13 +90,7 @@ GameLayer::~GameLayer() {
   textures->removeTextureForKey("HappyEnding.png");
 }
 
-void GameLayer::resetStatics() {
-  _score = 0;
-  _paused = false;
-  _endingShown = false;
-  _darknessSet = false;
-  _challenge = ChallengeCursor();
-}
+void GameLayer::resetStatics() { levelState() = GameState::Level(); }
 
 int GameLayer::getItemCounter(int item) const {
   return (item >= 1 && item <= kItemSlots) ? itemCounters_[item - 1] : -1;
@@ -154,12 +142,12 @@ bool GameLayer::initWithLevel(int level) {
 
   addSideBars();
 
-  if (challenge_) _challenge = ChallengeCursor();
+  if (challenge_) levelState().challenge = ChallengeCursor();
 
   setTouchPriority(kTouchPriority);
   setSwallowsTouches(true);
   setKeypadEnabled(true);
-  _paused = false;
+  levelState().paused = false;
   return true;
 }
 
@@ -198,7 +186,7 @@ void GameLayer::addSideBars() {
 
 void GameLayer::onEnter() {
   engine::Layer::onEnter();
-  _endingShown = false;
+  levelState().endingShown = false;
   setScale(ScreenMetrics::FACTOR_X, ScreenMetrics::FACTOR);
   loadResource();
   addStartPictures();
@@ -210,7 +198,7 @@ void GameLayer::onExit() { engine::Layer::onExit(); }
 
 void GameLayer::initSettings() {
   itemCounters_[0] = itemCounters_[1] = itemCounters_[2] = -1;
-  _score = 0;
+  levelState().score = 0;
 }
 
 void GameLayer::releaseOtherStageSheets() {
@@ -352,7 +340,7 @@ void GameLayer::start() {
   using namespace engine;
   scrollBackgrounds();
 
-  _darknessSet = false;
+  levelState().darknessSet = false;
   endResult_ = 0;
   stopped_ = false;
 

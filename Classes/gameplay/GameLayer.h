@@ -27,6 +27,7 @@
 #include "engine/scene/ProgressNode.h"
 #include "engine/scene/ToggleButton.h"
 #include "gameplay/RunResult.h"
+#include "shell/GameState.h"
 
 namespace engine {
 class Node;
@@ -203,18 +204,14 @@ class GameLayer : public engine::Layer {
   uint32_t getRandomAtBuild() const { return randomAtBuild_; }
 
   // Class-wide state of the level scene.
-  static int getScore() { return _score; }
-  static bool isPaused() { return _paused; }
-  static bool isEndingShown() { return _endingShown; }
-  static bool isDarknessSet() { return _darknessSet; }
+  static int getScore() { return levelState().score; }
+  static bool isPaused() { return levelState().paused; }
+  static bool isEndingShown() { return levelState().endingShown; }
+  static bool isDarknessSet() { return levelState().darknessSet; }
   // The challenge cursor: next record of the list in use, the list's own clock, and whether the
   // list ran out this frame.
-  struct ChallengeCursor {
-    int next = 0;
-    float clock = 0;
-    bool finished = false;
-  };
-  static const ChallengeCursor& getChallengeCursor() { return _challenge; }
+  using ChallengeCursor = GameState::Level::ChallengeCursor;
+  static const ChallengeCursor& getChallengeCursor() { return levelState().challenge; }
   // Back to a fresh process (the game-level reset of tests).
   static void resetStatics();
 
@@ -270,9 +267,6 @@ class GameLayer : public engine::Layer {
   engine::Ptr<engine::Node> commonNode_;
   engine::Ptr<engine::Node> countDownNode_;
 
-  static int _score;
-  static bool _paused;
-  static bool _endingShown;
-  static bool _darknessSet;
-  static ChallengeCursor _challenge;
+  // The class-wide values live in the game state, so a game reset renews them with the rest.
+  static GameState::Level& levelState() { return GameState::current().level; }
 };

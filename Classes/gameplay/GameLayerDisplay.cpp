@@ -134,7 +134,7 @@ void GameLayer::initUI() {
   engine::Ptr<engine::AtlasLabel> score =
       MyObjects::labelWithLength(kScoreDigits, 14, 18, 1.0f, ANCHOR_CENTER,
                                  GraphicUtils::relativePoint(kScoreDesignPoint), COLOR_WHITE);
-  score->setString(ParseUtils::parseStringString(_score));
+  score->setString(ParseUtils::parseStringString(levelState().score));
   addChild(score.get(), kScoreLabelZ, kScoreLabelTag);
 
   // The common node stands in the play space (PlaySpace.h), so the pictures it holds take their
@@ -180,7 +180,7 @@ void GameLayer::useItem(engine::Ref* sender) {
   const int item = button->getTag() - kItemButtonTagBase;
   if (item < 1 || item > kItemSlots) return;
   Player* player = Player::getInstance();
-  if ((player && player->isFlying()) || _paused || checkItemCoolDown(item) ||
+  if ((player && player->isFlying()) || levelState().paused || checkItemCoolDown(item) ||
       UserOptions::getItemCount(item) <= 0) {
     return;
   }

@@ -67,10 +67,10 @@ void GameLayer::tick(float dt) {
 
   continueReplay();
 
-  _score += kScorePerFrame;
+  levelState().score += kScorePerFrame;
   if (auto* label = dynamic_cast<engine::AtlasLabel*>(getChildByTag(kScoreLabelTag))) {
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", _score);
+    std::snprintf(digits, sizeof digits, "%d", levelState().score);
     label->setString(digits);
   }
 
@@ -80,18 +80,18 @@ void GameLayer::tick(float dt) {
   elapsed_ += dt;
 
   if (challenge_) {
-    if (_challenge.finished) {
-      _challenge = ChallengeCursor();
+    if (levelState().challenge.finished) {
+      levelState().challenge = ChallengeCursor();
       levelScript_ = drawChallengeList();
       recordCount_ = int(levelScript_.size());
       if (recordCount_ == 0) {
         // A list that is absent or empty would leave the run without objects for good; draw
         // again next frame instead.
         engine::logWarning("GameLayer", "challenge list drawn has no records; drawing another");
-        _challenge.finished = true;
+        levelState().challenge.finished = true;
       }
     } else {
-      _challenge.clock += dt;
+      levelState().challenge.clock += dt;
     }
   } else {
     updateProgress();
@@ -144,7 +144,7 @@ void GameLayer::countItems() {
 }
 
 void GameLayer::createDueObjects() {
-  int j = challenge_ ? _challenge.next : nextRecord_;
+  int j = challenge_ ? levelState().challenge.next : nextRecord_;
   while (j < recordCount_) {
     const engine::PropertyList record = recordAt(j);
     if (!record.isDictionary() || !record.has("time")) {
@@ -152,8 +152,8 @@ void GameLayer::createDueObjects() {
       engine::logWarning("GameLayer", "level %d: record %d is missing or has no time; skipped",
                          level_, j);
       if (challenge_) {
-        ++_challenge.next;
-        if (j == recordCount_ - 1) _challenge.finished = true;
+        ++levelState().challenge.next;
+        if (j == recordCount_ - 1) levelState().challenge.finished = true;
       }
       ++j;
       continue;
@@ -164,17 +164,17 @@ void GameLayer::createDueObjects() {
       engine::logWarning("GameLayer", "level %d: record %d has time '%s', not a number; skipped",
                          level_, j, record["time"].asString().c_str());
       if (challenge_) {
-        ++_challenge.next;
-        if (j == recordCount_ - 1) _challenge.finished = true;
+        ++levelState().challenge.next;
+        if (j == recordCount_ - 1) levelState().challenge.finished = true;
       }
       ++j;
       continue;
     }
     if (challenge_) {
-      if (!(_challenge.clock >= t)) break;
+      if (!(levelState().challenge.clock >= t)) break;
       createGameObject(record);
-      ++_challenge.next;
-      if (j == recordCount_ - 1) _challenge.finished = true;
+      ++levelState().challenge.next;
+      if (j == recordCount_ - 1) levelState().challenge.finished = true;
     } else {
       if (!(elapsed_ >= t)) break;
       createGameObject(record);
@@ -211,7 +211,7 @@ void GameLayer::createGameObject(const engine::PropertyList& record) {
   const std::string params = record["params"].asString();
   const bool flipX = record["flipX"].asInt() != 0;
 
-  if (!_darknessSet) checkDarkness();
+  if (!levelState().darknessSet) checkDarkness();
   if (name == "Dark") return;
 
   engine::Ptr<GameObject> object = GameObject::gameobjectWithData(
@@ -263,10 +263,10 @@ void GameLayer::playerGotSun() {
       break;
     }
   }
-  _score += kScorePerSun;
+  levelState().score += kScorePerSun;
 }
 
-void GameLayer::getHeart() { _score += kScorePerHeart; }
+void GameLayer::getHeart() { levelState().score += kScorePerHeart; }
 
 void GameLayer::playerDeath() {
   // A run ends once: a second report (the dead player's own check, a hit in the same frame)
@@ -311,7 +311,7 @@ void GameLayer::resumeNode(engine::Node* node) {
 // --- touches -----------------------------------------------------------------------------------
 
 bool GameLayer::onTouchBegan(engine::Touch* /*touch*/) {
-  if (!_paused && !_endingShown) sendToPlayer(GameEvent::JUMP);
+  if (!levelState().paused && !levelState().endingShown) sendToPlayer(GameEvent::JUMP);
   return true;
 }
 

@@ -67,7 +67,7 @@ void GameLayer::pauseClick(engine::Ref* /*sender*/) {
   if (getChildByTag(kPanelTag) || elapsed_ < kPauseGuardSeconds) return;
   engine::Audio::getInstance()->pauseBackgroundMusic();
   SoundUtils::playEffect(kClick);
-  _paused = true;
+  levelState().paused = true;
   freezeLevel();
 
   const engine::Size win = windowSize();
@@ -104,7 +104,7 @@ void GameLayer::pauseClick(engine::Ref* /*sender*/) {
 void GameLayer::resumeClick(engine::Ref* /*sender*/) {
   engine::Audio::getInstance()->resumeBackgroundMusic();
   SoundUtils::playEffect(kClick);
-  _paused = false;
+  levelState().paused = false;
   stopped_ = false;
   resumeNode(objectNodeA_.get());
   resumeNode(commonNode_.get());
@@ -161,7 +161,7 @@ void GameLayer::restartClick(engine::Ref* /*sender*/) {
   SoundUtils::playEffect(kClick);
   resetStatus(level_);
   UserOptions::clearContinueValue();
-  UserOptions::setScore(_score, level_);
+  UserOptions::setScore(levelState().score, level_);
   if (challenge_) postScore();
   if (!payForAnotherRun(this)) return;
   startStage(level_);
@@ -182,7 +182,7 @@ void GameLayer::nextClick(engine::Ref* /*sender*/) {
     startStage(level_ + 1);
     return;
   }
-  _endingShown = true;
+  levelState().endingShown = true;
   if (auto* results = dynamic_cast<engine::Menu*>(getChildByTag(kPanelMenuTag)))
     results->setEnabled(false);
   // A last level ended by a plain level end has no ending of its own; it shows the happy one

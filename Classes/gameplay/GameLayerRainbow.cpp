@@ -34,7 +34,7 @@ void GameLayer::checkDarkness() {
   for (size_t i = 0; i < dark.size(); ++i) {
     if (dark.at(i).asString() == kWholeLevelDark) {
       if (Player* player = Player::getInstance()) player->setDark(true);
-      _darknessSet = true;
+      levelState().darknessSet = true;
       return;
     }
   }

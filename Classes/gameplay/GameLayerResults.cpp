@@ -78,7 +78,7 @@ engine::Ptr<engine::Sprite> slidingPanel(const std::string& picture, const engin
 
 void GameLayer::gameover(bool died) {
   resetStatus(-1);
-  _paused = true;
+  levelState().paused = true;
   const RunResult run = finishRun(died);
   const RunRecorded recorded = recordRun(run);
   showResultPanel(run, recorded);
@@ -89,7 +89,7 @@ RunResult GameLayer::finishRun(bool died) const {
   run.level = level_;
   run.died = died;
   run.endResult = endResult_;
-  run.score = _score;
+  run.score = levelState().score;
   run.elapsed = elapsed_;
   run.nextRecord = nextRecord_;
   run.hits = hits_;
@@ -227,4 +227,6 @@ void GameLayer::showResultPanel(const RunResult& run, const RunRecorded& recorde
   addChild(menu.get(), kPanelMenuZ, kPanelMenuTag);
 }
 
-void GameLayer::postScore() { FBDelegate::callAndroidPostScore(_score, kLeaderboardKey); }
+void GameLayer::postScore() {
+  FBDelegate::callAndroidPostScore(levelState().score, kLeaderboardKey);
+}

@@ -12,6 +12,7 @@
 #include "gameplay/Pedal.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlaySpace.h"
+#include "shell/GameState.h"
 #include "shell/GraphicUtils.h"
 
 using engine::PropertyList;
@@ -20,11 +21,7 @@ using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 
-PropertyList GameObject::_data;
-
 namespace {
-
-bool catalogueLoaded = false;
 
 using MotionRules::kScrollDistance;
 using MotionRules::kScrollOffset;
@@ -76,28 +73,25 @@ bool entryUsable(const PropertyList& entry, int type, const std::string& name) {
 }  // namespace
 
 const PropertyList& GameObject::catalogue() {
-  if (!catalogueLoaded) {
-    catalogueLoaded = true;
-    _data = PropertyList::fromFile(kCatalogueFile)["GameObjects"];
-    if (!_data.isDictionary()) {
+  GameState::Catalogue& cache = GameState::current().catalogue;
+  if (!cache.loaded) {
+    cache.loaded = true;
+    cache.objects = PropertyList::fromFile(kCatalogueFile)["GameObjects"];
+    if (!cache.objects.isDictionary()) {
       engine::logWarning("GameObject",
                          "%s has no \"GameObjects\" dictionary; no object can be made",
                          kCatalogueFile);
-      _data = PropertyList::makeDictionary();
+      cache.objects = PropertyList::makeDictionary();
     }
   }
-  return _data;
+  return cache.objects;
 }
 
 void GameObject::setCatalogueForTests(const PropertyList& gameObjects) {
-  catalogueLoaded = true;
-  _data = gameObjects;
+  GameState::current().catalogue = {true, gameObjects};
 }
 
-void GameObject::forgetCatalogueForTests() {
-  catalogueLoaded = false;
-  _data = PropertyList();
-}
+void GameObject::forgetCatalogueForTests() { GameState::current().catalogue = {}; }
 
 Ptr<GameObject> GameObject::gameobjectWithData(const std::string& name, const Vec2& position,
                                                float speed, float minRand, float maxRand,

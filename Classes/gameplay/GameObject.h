@@ -27,8 +27,8 @@ class GameObject : public engine::Sprite {
   static constexpr const char* kRainbowName = "GroundRainbow";
   static constexpr const char* kRainbowPicture = "Ground_Rainbow.png";
 
-  // The object of the named catalogue entry with its class's init run, or null (a type outside
-  // 0–14, or an entry the catalogue lacks or that misses what its class needs; logged).
+  // The object of the named catalogue entry with its class's init run, or null (a type the object
+  // table lacks, or an entry the catalogue lacks or that misses what its class needs; logged).
   static engine::Ptr<GameObject> gameobjectWithData(const std::string& name,
                                                     const engine::Vec2& position, float speed,
                                                     float minRand, float maxRand, float length,
@@ -90,8 +90,6 @@ class GameObject : public engine::Sprite {
   static bool parseNumber(const std::string& text, float& out);
   // "params" as one number: empty reads as 0, a text that is no number as 0 with a log line.
   float paramsNumber() const;
-
-  static engine::PropertyList _data;
 
   std::string name_;
   engine::PropertyList entry_;

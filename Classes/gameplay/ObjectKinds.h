@@ -64,7 +64,7 @@ struct ObjectKind {
 
 namespace ObjectKinds {
 
-// The row of `type`, or null for a number outside 0–14.
+// The row of `type`, or null for a number outside the table (0 to OBJECT_TYPE_COUNT - 1).
 const ObjectKind* find(int type);
 // Every row, in type order.
 const ObjectKind* begin();

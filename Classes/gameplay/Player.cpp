@@ -25,8 +25,6 @@
 using engine::Ptr;
 using engine::Vec2;
 
-Ptr<Player> Player::_instance;
-bool Player::_noDamage = false;
 
 namespace {
 
@@ -94,24 +92,17 @@ using MotionRules::stepPoints;
 }  // namespace
 
 Player* Player::getInstance() {
-  if (!_instance) {
+  GameState::PlayerState& state = GameState::current().player;
+  if (!state.node) {
     auto player = engine::make<Player>();
     if (!player->initWithSpriteFrameName(kFirstFrame)) return nullptr;
-    _instance = player;
+    state.node = player;
     UserOptions::setEndFlyingHook(&endFlyingFromRecord);
   }
-  return _instance.get();
+  return current();
 }
 
-void Player::resetForTests() {
-  if (_instance) {
-    _instance->unschedule("Player::tick");
-    _instance->stopAllActions();
-    _instance->removeFromParent(true);
-  }
-  _instance = nullptr;
-  _noDamage = false;
-}
+void Player::resetForTests() { GameState::current().resetPlayer(); }
 
 Vec2 Player::startPoint() {
   return PlaySpace::calcMeter2Pixel(engine::Size(35, 41), 1, Vec2(-2, 1));
@@ -151,7 +142,7 @@ bool Player::initWithSpriteFrameName(const std::string& frameName) {
   sunPops_.push_back(popSequence(kPickUpEffectWait));
   curePops_.push_back(popSequence(kPickUpEffectWait));
   hurtPops_.push_back(popSequence(kHurtEffectWait));
-  _noDamage = false;
+  noDamage() = false;
   return true;
 }
 
@@ -260,7 +251,7 @@ void Player::moveVertically(float dt) {
 
 void Player::restartActions() {
   stopAllActions();
-  if (_noDamage) runCached(this, noDamageBlink_, Cached::NoDamageBlink);
+  if (noDamage()) runCached(this, noDamageBlink_, Cached::NoDamageBlink);
 }
 
 Ptr<engine::Action> Player::makeAction(Cached kind) const {
@@ -500,7 +491,7 @@ void Player::popEffect(engine::Sprite* effect, float wait, std::vector<Ptr<engin
 }
 
 void Player::hurt() {
-  if (_noDamage || isFlying() || hurting_) return;
+  if (noDamage() || isFlying() || hurting_) return;
   engine::KeepAlive hold(this);
   playEffect("se/Hurt.mp3");
   hurtMark_ = true;
@@ -553,13 +544,13 @@ void Player::pass(int result) {
 
 void Player::setNoDmg() {
   runCached(this, noDamageBlink_, Cached::NoDamageBlink);
-  _noDamage = true;
+  noDamage() = true;
 }
 
 void Player::resumeDmg() {
   stopActionByTag(kBlinkTag);
   setVisible(true);
-  _noDamage = false;
+  noDamage() = false;
 }
 
 void Player::setDark(bool on) {

@@ -20,6 +20,7 @@
 #include "engine/resources/Animation.h"
 #include "engine/scene/Sprite.h"
 #include "gameplay/GameEvent.h"
+#include "shell/GameState.h"
 
 class GameLayer;
 class Pedal;
@@ -66,7 +67,9 @@ class Player : public engine::Sprite {
   static Player* getInstance();
   // The player if it has been made, without trying to make it: what the level objects test
   // against, so a missing player picture is reported once rather than at every check.
-  static Player* current() { return _instance.get(); }
+  static Player* current() {
+    return static_cast<Player*>(GameState::current().player.node.get());
+  }
   // Tests and the game reset: forget the player (detached from its scene first), so the next
   // getInstance makes a fresh one; also clears the no-damage flag.
   static void resetForTests();
@@ -140,7 +143,7 @@ class Player : public engine::Sprite {
   bool isDarkMaskShown() const { return darkMaskShown_; }
   bool isTorchMaskShown() const { return torchMaskShown_; }
   float getTorchTime() const { return torchTime_; }
-  static bool isNoDmg() { return _noDamage; }
+  static bool isNoDmg() { return GameState::current().player.noDamage; }
 
  private:
   // The full hit points of a level run: the heart upgrade + 3.
@@ -162,8 +165,7 @@ class Player : public engine::Sprite {
   void updateMasks();
   void moveVertically(float dt);
 
-  static engine::Ptr<Player> _instance;
-  static bool _noDamage;
+  static bool& noDamage() { return GameState::current().player.noDamage; }
 
   engine::WeakPtr<GameLayer> gameScene_;
   engine::WeakPtr<Pedal> currentPedal_;

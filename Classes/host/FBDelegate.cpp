@@ -7,6 +7,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "host/HostCalls.h"
 #include "record/JsonObj.h"
+#include "shell/GameState.h"
 
 namespace {
 
@@ -76,13 +77,13 @@ void FBDelegate::handleHostMessage(const char* text) {
   engine::Ptr<JsonObj> message = JsonObj::create();
   message->value = root;
   if (name == kLoginCallback) {
-    sharedDelegate()->userDic_ = root.get("userDic", Json::Value());
+    GameState::current().facebookUser = root.get("userDic", Json::Value());
   }
   engine::logDebug("FBDelegate", "posting %s", name.c_str());
   // The holder lives while the observers run and goes with the last of them.
   engine::NotificationCenter::getInstance()->postNotification(name, message.get());
 }
 
-const Json::Value& FBDelegate::getUserDic() { return sharedDelegate()->userDic_; }
+const Json::Value& FBDelegate::getUserDic() { return GameState::current().facebookUser; }
 
-void FBDelegate::resetForTests() { sharedDelegate()->userDic_ = Json::Value(); }
+void FBDelegate::resetForTests() { GameState::current().facebookUser = Json::Value(); }

@@ -54,6 +54,4 @@ class FBDelegate {
 
  private:
   FBDelegate() = default;
-
-  Json::Value userDic_;
 };

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "shell/GameState.h"
 
 namespace {
 
 // Methods already reported missing: a host without one is said once, not at every call.
 std::set<std::string>& reportedMissing() {
-  static std::set<std::string> methods;
-  return methods;
+  return GameState::current().reportedMissingHostMethods;
 }
 
 engine::host::CallResult callLogged(const HostMethod& method,

@@ -3,43 +3,44 @@
 #include "engine/base/Log.h"
 #include "host/HostCalls.h"
 #include "record/UserOptions.h"
+#include "shell/GameState.h"
 
 namespace {
 
 constexpr int kPackGold[PayResult::kPackCount] = {1000, 3500, 7000, 15000, 35000};
 
-int gPending = PayResult::kNoPurchase;
+int& pending() { return GameState::current().pendingPurchase; }
 
 }  // namespace
 
 int PayResult::goldOfPack(int pack) { return pack >= 0 && pack < kPackCount ? kPackGold[pack] : 0; }
 
-int PayResult::pendingPurchase() { return gPending; }
+int PayResult::pendingPurchase() { return pending(); }
 
-void PayResult::clearPendingPurchase() { gPending = kNoPurchase; }
+void PayResult::clearPendingPurchase() { pending() = kNoPurchase; }
 
 void PayResult::startPurchase(int pack) {
-  gPending = pack;
+  pending() = pack;
   HostCalls::callVoid(HostCalls::kOnGooglePurchase, {pack});
 }
 
 void PayResult::finishPayment(bool success) {
-  if (success && gPending == kNoPurchase) {
+  if (success && pending() == kNoPurchase) {
     engine::logWarning("PayResult", "a purchase success arrived with no purchase pending; dropped");
     return;
   }
   if (!success) {
-    engine::logDebug("PayResult", "purchase of pack %d failed: nothing credited", gPending);
+    engine::logDebug("PayResult", "purchase of pack %d failed: nothing credited", pending());
     return;
   }
-  const int gold = goldOfPack(gPending);
+  const int gold = goldOfPack(pending());
   if (gold == 0) {
-    engine::logWarning("PayResult", "pending pack %d is not a coin pack", gPending);
+    engine::logWarning("PayResult", "pending pack %d is not a coin pack", pending());
     return;
   }
-  engine::logDebug("PayResult", "pack %d: +%d gold", gPending, gold);
+  engine::logDebug("PayResult", "pack %d: +%d gold", pending(), gold);
   // Cleared before the credit: the store may repeat a success report, and one purchase pays once.
-  gPending = kNoPurchase;
+  pending() = kNoPurchase;
   UserOptions::updateGolds(gold);
 }
 

@@ -22,9 +22,6 @@
 
 using engine::Vec2;
 
-bool MainLayer::splashShown_ = false;
-bool MainLayer::boardOpen_ = false;
-
 namespace {
 
 constexpr const char* kTickKey = "MainLayer::tick";
@@ -80,14 +77,13 @@ MainLayer::~MainLayer() {
 }
 
 void MainLayer::resetForTests() {
-  splashShown_ = false;
-  boardOpen_ = false;
+  menus() = GameState::Menus();
 }
 
 void MainLayer::onEnter() {
   engine::Layer::onEnter();
-  boardOpen_ = false;
-  if (splashShown_) {
+  menus().boardOpen = false;
+  if (menus().splashShown) {
     showUI();
     return;
   }
@@ -99,7 +95,7 @@ void MainLayer::onEnter() {
   addChild(logo.get(), 0, kTagSplashLogo);
   runAction(engine::Sequence::create(
       {engine::DelayTime::create(kSplashSeconds), engine::CallFunc::create([this] { showUI(); })}));
-  splashShown_ = true;
+  menus().splashShown = true;
 }
 
 void MainLayer::onExit() {
@@ -210,7 +206,7 @@ bool MainLayer::helpShown() const { return getChildByTag(kTagHelpBackdrop) != nu
 
 void MainLayer::menuPlayClick(engine::Ref* sender) {
   (void)sender;
-  if (helpShown() || boardOpen_) return;
+  if (helpShown() || menus().boardOpen) return;
   SoundUtils::playEffect(menus::kClickSound);
   UserOptions::setIsOnChallenge(false);
   PageUtils::jumpPage(PAGE_LEVEL_SELECT);
@@ -218,21 +214,21 @@ void MainLayer::menuPlayClick(engine::Ref* sender) {
 
 void MainLayer::menuTrophyClick(engine::Ref* sender) {
   (void)sender;
-  if (helpShown() || boardOpen_) return;
+  if (helpShown() || menus().boardOpen) return;
   SoundUtils::playEffect(menus::kClickSound);
   PageUtils::jumpPage(PAGE_TROPHY);
 }
 
 void MainLayer::goSimpleShop(engine::Ref* sender) {
   (void)sender;
-  if (boardOpen_) return;
+  if (menus().boardOpen) return;
   SoundUtils::playEffect(menus::kClickSound);
   PageUtils::jumpPage(PAGE_SIMPLE_SHOP);
 }
 
 void MainLayer::goFacebook(engine::Ref* sender) {
   (void)sender;
-  if (boardOpen_) return;
+  if (menus().boardOpen) return;
   SoundUtils::playEffect(menus::kClickSound);
   if (isLoggedIn()) {
     FBDelegate::showInbox();
@@ -243,7 +239,7 @@ void MainLayer::goFacebook(engine::Ref* sender) {
 
 void MainLayer::menuChallengeClick(engine::Ref* sender) {
   (void)sender;
-  if (boardOpen_) return;
+  if (menus().boardOpen) return;
   if (!isLoggedIn()) {
     FBDelegate::login();
     return;
@@ -254,7 +250,7 @@ void MainLayer::menuChallengeClick(engine::Ref* sender) {
 }
 
 void MainLayer::menuOptionMusicClick(engine::Ref* sender) {
-  if (boardOpen_) return;
+  if (menus().boardOpen) return;
   SoundUtils::playEffect(menus::kClickSound);
   auto* toggle = dynamic_cast<engine::ToggleButton*>(sender);
   const bool on = toggle && toggle->getSelectedIndex() == 0;
@@ -267,7 +263,7 @@ void MainLayer::menuOptionMusicClick(engine::Ref* sender) {
 }
 
 void MainLayer::menuOptionSoundClick(engine::Ref* sender) {
-  if (boardOpen_) return;
+  if (menus().boardOpen) return;
   // Clicks with the old setting: switching effects on is silent, switching them off is heard.
   SoundUtils::playEffect(menus::kClickSound);
   auto* toggle = dynamic_cast<engine::ToggleButton*>(sender);

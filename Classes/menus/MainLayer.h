@@ -15,6 +15,7 @@
 #include "engine/base/Ptr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "shell/GameState.h"
 
 namespace engine {
 class Ref;
@@ -68,8 +69,8 @@ class MainLayer : public engine::Layer {
   bool isLoggedIn();
 
   // Read-outs for the screen's tests.
-  static bool isSplashShown() { return splashShown_; }
-  static bool isBoardOpen() { return boardOpen_; }
+  static bool isSplashShown() { return menus().splashShown; }
+  static bool isBoardOpen() { return menus().boardOpen; }
   engine::Menu* mainMenu() const { return menu_.get(); }
   engine::ToggleButton* musicSwitch() const { return musicSwitch_.get(); }
   engine::ToggleButton* soundSwitch() const { return soundSwitch_.get(); }
@@ -94,6 +95,5 @@ class MainLayer : public engine::Layer {
   std::string titlePicture_;  // the title sheet in use, empty until loaded
   std::string titleFrames_;
 
-  static bool splashShown_;
-  static bool boardOpen_;
+  static GameState::Menus& menus() { return GameState::current().menus; }
 };

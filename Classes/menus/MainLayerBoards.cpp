@@ -38,7 +38,7 @@ engine::Ptr<engine::SpriteButton> inviteButton(const std::string& text, const Ve
 void MainLayer::menuHelpClick(engine::Ref* sender) {
   (void)sender;
   if (helpShown()) return;
-  boardOpen_ = true;
+  menus().boardOpen = true;
   SoundUtils::playEffect(menus::kClickSound);
   menus::loadSheet(kHelpPicture, kHelpFrames);
 
@@ -78,7 +78,7 @@ void MainLayer::showNextHelp(engine::Ref* sender) {
   }
   removeChild(backdrop);  // its menu goes with it
   menus::unloadSheet(kHelpPicture, kHelpFrames);
-  boardOpen_ = false;
+  menus().boardOpen = false;
 }
 
 void MainLayer::closeHelp() {
@@ -86,14 +86,14 @@ void MainLayer::closeHelp() {
     backdrop->removeChildByTag(kTagHelpPage);
     removeChild(backdrop);
   }
-  boardOpen_ = false;
+  menus().boardOpen = false;
 }
 
 void MainLayer::menuInviteClick(engine::Ref* sender) {
   (void)sender;
-  if (boardOpen_) return;
+  if (menus().boardOpen) return;
   SoundUtils::playEffect(menus::kClickSound);
-  boardOpen_ = true;
+  menus().boardOpen = true;
   showInviteConfirm();
 }
 
@@ -130,7 +130,7 @@ void MainLayer::showInviteConfirm() {
 void MainLayer::hideInviteConfirm(engine::Ref* sender) {
   (void)sender;
   removeChildByTag(kTagInviteBackdrop);  // its menu goes with it
-  boardOpen_ = false;
+  menus().boardOpen = false;
 }
 
 void MainLayer::inviteByFacebook(engine::Ref* sender) {

@@ -5,13 +5,11 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "shell/GameState.h"
 
 namespace {
 
-std::vector<int>& stack() {
-  static std::vector<int> pages;
-  return pages;
-}
+std::vector<int>& stack() { return GameState::current().pages; }
 
 std::map<int, PageUtils::SceneFactory>& factories() {
   static std::map<int, PageUtils::SceneFactory> table;

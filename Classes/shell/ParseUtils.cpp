@@ -8,11 +8,12 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "shell/GameState.h"
 
 namespace {
 
-uint32_t gRandomSeed = 0;
-ParseUtils::ClockFunction gClock = nullptr;
+uint32_t& seed() { return GameState::current().randomState; }
+ParseUtils::ClockFunction& clockFunction() { return GameState::current().clock; }
 
 std::time_t wallClock() { return std::time(nullptr); }
 
@@ -81,24 +82,24 @@ uint32_t firstRandomFromClock() {
 }  // namespace
 
 uint32_t ParseUtils::getRandom() {
-  if (gRandomSeed == 0) {
-    gRandomSeed = firstRandomFromClock();
+  if (seed() == 0) {
+    seed() = firstRandomFromClock();
   } else {
-    gRandomSeed = gRandomSeed * kRandomMultiplier + kRandomIncrement;  // wraps modulo 2^32
+    seed() = seed() * kRandomMultiplier + kRandomIncrement;  // wraps modulo 2^32
   }
-  return gRandomSeed;
+  return seed();
 }
 
 uint32_t ParseUtils::randomState() {
   // A sequence not seeded yet is seeded now, as the value before its first one, so the values
   // that follow are the ones it would have given anyway.
-  if (gRandomSeed == 0) {
-    gRandomSeed = (firstRandomFromClock() - kRandomIncrement) * kRandomMultiplierInverse;
+  if (seed() == 0) {
+    seed() = (firstRandomFromClock() - kRandomIncrement) * kRandomMultiplierInverse;
   }
-  return gRandomSeed;
+  return seed();
 }
 
-void ParseUtils::setRandomState(uint32_t state) { gRandomSeed = state; }
+void ParseUtils::setRandomState(uint32_t state) { seed() = state; }
 
 void ParseUtils::split(const std::string& text, const std::string& separator,
                        std::vector<std::string>& out) {
@@ -232,8 +233,8 @@ std::string ParseUtils::fillNumber(std::string_view format, int value) {
   return result;
 }
 
-std::time_t ParseUtils::now() { return gClock ? gClock() : wallClock(); }
+std::time_t ParseUtils::now() { return clockFunction() ? clockFunction()() : wallClock(); }
 
-void ParseUtils::setClock(ClockFunction clock) { gClock = clock; }
+void ParseUtils::setClock(ClockFunction clock) { clockFunction() = clock; }
 
-void ParseUtils::resetRandomForTests() { gRandomSeed = 0; }
+void ParseUtils::resetRandomForTests() { seed() = 0; }

@@ -1,13 +1,11 @@
 #include "shell/SoundUtils.h"
 
 #include "engine/audio/Audio.h"
+#include "shell/GameState.h"
 
 namespace {
 
-std::string& current() {
-  static std::string music;
-  return music;
-}
+std::string& current() { return GameState::current().music; }
 
 SoundUtils::Switches& switches() {
   static SoundUtils::Switches connected;
@@ -56,4 +54,4 @@ void SoundUtils::stopBackgroundMusic() {
 
 const std::string& SoundUtils::currentMusic() { return current(); }
 
-void SoundUtils::resetForTests() { current().clear(); }
+void SoundUtils::resetForTests() { current() = std::string(); }

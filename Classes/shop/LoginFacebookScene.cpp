@@ -48,7 +48,7 @@ LoginFacebookScene::~LoginFacebookScene() { removeRankView(); }
 
 // The host's view is placed in window pixels, stretched from the design rectangle.
 void LoginFacebookScene::addRankView() {
-  rankViewOwner_ = this;
+  rankViewOwner() = this;
   FBDelegate::createRankingLayer(
       static_cast<int>(GetPointbyAndroidX(15)), static_cast<int>(GetPointbyAndroidY(60)),
       static_cast<int>(GetPointbyAndroidX(300)), static_cast<int>(GetPointbyAndroidY(200)),
@@ -78,8 +78,8 @@ void LoginFacebookScene::loginCallback(engine::Ref* message) {
 }
 
 void LoginFacebookScene::removeRankView() {
-  if (rankViewOwner_ != this) return;
-  rankViewOwner_ = nullptr;
+  if (rankViewOwner() != this) return;
+  rankViewOwner() = nullptr;
   FBDelegate::removeRankingLayer();
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "shell/GameState.h"
 
 class LoginFacebookScene : public engine::Layer {
  public:
@@ -38,6 +39,6 @@ class LoginFacebookScene : public engine::Layer {
   void removeRankView();
 
   engine::Node* letter_ = nullptr;  // the badge on the Facebook button, a child of it
-  // The scene whose leaderboard view the host shows, if any.
-  static inline LoginFacebookScene* rankViewOwner_ = nullptr;
+  // The scene whose leaderboard view the host shows, if any (kept in the game state).
+  static const engine::Node*& rankViewOwner() { return GameState::current().rankViewOwner; }
 };

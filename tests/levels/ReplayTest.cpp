@@ -17,6 +17,7 @@
 #include "gameplay/GameLayer.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
+#include "shell/GameState.h"
 #include "shell/ParseUtils.h"
 
 namespace {
@@ -104,10 +105,8 @@ engine::Node* reviveButton(GameLayer* layer) {
 }
 
 void forgetTheRun() {
-  Player::resetForTests();
-  GameLayer::resetStatics();
+  GameState::reset();
   UserOptions::resetForTests();
-  ParseUtils::setClock(nullptr);
 }
 
 TEST(Replay, TouchesAtAnyFrameReplayOnTheirFrame) {

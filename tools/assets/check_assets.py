@@ -33,7 +33,7 @@ import sys
 import file_records
 # The object types' facts (which are platforms, which hurt, which sit in the common node and so
 # draw from the common sheet) are the game's own table, written out for the tools.
-from object_kinds import BLOCK_TYPES, COMMON_TYPES, HURT_TYPES, PEDAL_TYPES
+from object_kinds import BLOCK_TYPES, COMMON_TYPES, HURT_TYPES, KINDS, PEDAL_TYPES
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 MAX_SHEET_SIDE = 2048
@@ -240,8 +240,8 @@ def check_catalogue(root, manifest, sheet_frames, report):
     for name, e in entries.items():
         where = "%s: %s" % (cat["file"], name)
         t = as_int(e.get("type", ""))
-        if t is None or not 0 <= t <= 14:
-            report.fail("%s has no type 0-14" % where)
+        if t not in KINDS:
+            report.fail("%s has no type 0-%d" % (where, max(KINDS)))
             continue
         frames = e.get("frames")
         if not isinstance(frames, list) or not frames:
@@ -370,7 +370,7 @@ def check_levels(root, manifest, entries, report):
             if suns < trophies["sunsPerLevel"]:
                 report.fail("%s: offers %d suns, the sun trophies need %d" % (name, suns, trophies["sunsPerLevel"]))
             hearts[stage] = hearts.get(stage, 0) + count_type(data["gameobjects"], entries, 3)
-    missing = set(range(15)) - all_types
+    missing = set(KINDS) - all_types
     if missing:
         report.fail("levels: no level uses the object types %s" % sorted(missing))
     # A stage's heart trophy adds up the hearts of its eight levels, so the levels

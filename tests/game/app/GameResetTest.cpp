@@ -2,9 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "app/GameReset.h"
+#include "engine/resources/FrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "gameplay/GameLayer.h"
+#include "gameplay/GameObject.h"
+#include "gameplay/Player.h"
+#include "host/FBDelegate.h"
 #include "host/PayResult.h"
+#include "menus/MainLayer.h"
+#include "shell/GameState.h"
 #include "shell/PageUtils.h"
 #include "shell/ParseUtils.h"
 #include "shell/ScreenMetrics.h"
@@ -41,6 +48,52 @@ TEST(GameReset, EveryGameWideValueIsFreshAgain) {
   EXPECT_NE(ParseUtils::now(), 1234) << "the calendar clock again";
   ParseUtils::setClock(&fixedClock);
   EXPECT_EQ(ParseUtils::getRandom(), firstRandom) << "the generator starts over";
+}
+
+// What a test or a tool run can leave in the game state, set through the classes that own it: the
+// reset must leave all of it as a fresh process has it, and in the same object (references that
+// the game took stay good).
+TEST(GameReset, TheWholeGameStateIsReplacedByAFreshOne) {
+  engine::Harness harness;
+  GameReset::resetAll();
+  GameState& state = GameState::current();
+  const engine::PropertyList& catalogue = GameObject::catalogue();
+  ASSERT_TRUE(catalogue.isDictionary());
+  engine::FrameCache::getInstance()->addSpriteFramesWithFile("CommonSheet.plist");
+  ASSERT_NE(Player::getInstance(), nullptr);
+  state.level = {120, true, true, true, {3, 1.5f, true}};
+  state.player.noDamage = true;
+  state.menus = {true, true};
+  PageUtils::jumpPage(PAGE_GAME);
+  SoundUtils::playBackgroundMusic("bgm/main.mp3");
+  ParseUtils::setClock(&fixedClock);
+  ParseUtils::getRandom();
+  PayResult::startPurchase(1);
+  FBDelegate::handleHostMessage(R"({"cmd":"onLoginCallback","userDic":{"name":"A"}})");
+  state.rankViewOwner = Player::current();
+  state.reportedMissingHostMethods.insert("some/Host.method()V");
+
+  GameReset::resetAll();
+
+  EXPECT_EQ(&GameState::current(), &state);
+  const GameState fresh;
+  EXPECT_EQ(GameLayer::getScore(), 0);
+  EXPECT_TRUE(state.level == fresh.level);
+  EXPECT_FALSE(state.catalogue.loaded);
+  EXPECT_TRUE(state.catalogue.objects.isNull());
+  EXPECT_EQ(Player::current(), nullptr);
+  EXPECT_FALSE(Player::isNoDmg());
+  EXPECT_FALSE(MainLayer::isSplashShown());
+  EXPECT_TRUE(state.menus == fresh.menus);
+  EXPECT_EQ(state.pages, fresh.pages);
+  EXPECT_EQ(state.music, fresh.music);
+  EXPECT_EQ(state.randomState, fresh.randomState);
+  EXPECT_EQ(state.clock, fresh.clock);
+  EXPECT_EQ(PayResult::pendingPurchase(), PayResult::kNoPurchase);
+  EXPECT_EQ(state.pendingPurchase, fresh.pendingPurchase);
+  EXPECT_TRUE(FBDelegate::getUserDic().isNull());
+  EXPECT_EQ(state.rankViewOwner, nullptr);
+  EXPECT_TRUE(state.reportedMissingHostMethods.empty());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "gameplay/GameObject.h"
 #include "gameplay/Player.h"
 #include "record/UserOptions.h"
+#include "shell/GameState.h"
 #include "shell/ParseUtils.h"
 
 // "800x480": a window parameter as a test name.
@@ -35,10 +36,7 @@ class LevelSceneTest : public testing::Test {
     engine::setLogSink(nullptr);
     UserOptions::setIsOnChallenge(false);
     UserOptions::resetForTests();
-    GameLayer::resetStatics();
-    Player::resetForTests();
-    ParseUtils::setClock(nullptr);
-    ParseUtils::resetRandomForTests();
+    GameState::reset();
   }
 
   // A harness of the given window; with a fixture folder its levels/ come first.

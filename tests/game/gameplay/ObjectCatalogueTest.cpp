@@ -59,7 +59,7 @@ TEST_F(ObjectCatalogue, EachTypeMakesItsClass) {
 TEST_F(ObjectCatalogue, BrokenEntriesMakeNoObjectAndSayWhy) {
   // Each is one record the level skips, with one line naming the object.
   for (const char* name : {"NoSuchObject", "NoType", "NoFrames", "EmptyFrames", "NoNomal", "NoHurt",
-                           "BadIndex", "WordIndex", "Type15", "TypeNeg", "TypeWord"}) {
+                           "BadIndex", "WordIndex", "Type99", "TypeNeg", "TypeWord"}) {
     auto lines = captureLog(std::string("\"") + name + "\"");
     EXPECT_FALSE(makeObject(name)) << name;
     EXPECT_EQ(lines->size(), 1u) << name;
