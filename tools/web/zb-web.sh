@@ -21,7 +21,7 @@ build_web() {
 
 build_native_runner() {
   cmake --preset default >/dev/null
-  cmake --build --preset default --target zb-level >/dev/null
+  cmake --build --preset default --target zb-level zb-frame-time >/dev/null
 }
 
 # Playwright's driver, at the version web/test/package-lock.json pins (npm is Node's own on most

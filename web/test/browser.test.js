@@ -351,11 +351,6 @@ test('every kept replay gives the native line in wasm', async () => {
   const dir = path.join(root, 'assets-src/levels/replays');
   const files = fs.readdirSync(dir).filter((f) => f.endsWith('.replay')).sort();
   assert.ok(files.length > 0);
-  const timed = (cmd, args) => {
-    const t = process.hrtime.bigint();
-    const out = execFileSync(cmd, args).toString();
-    return { out, seconds: Number(process.hrtime.bigint() - t) / 1e9 };
-  };
   const run = async (cmd, args) => (await execFileAsync(cmd, args, { maxBuffer: 1 << 20 })).stdout;
   // As many at once as there are cores: each run is one process, mostly Node compiling the wasm.
   const runs = [];
@@ -371,27 +366,16 @@ test('every kept replay gives the native line in wasm', async () => {
     }
   }));
   const allSeconds = Number(process.hrtime.bigint() - started) / 1e9;
-  // A level's frame: the longest replay, less the same run stopped after two seconds of level
-  // time (the same process start and level load), each the fastest of five, since the machine's
-  // other load only adds.
+  // A level's frame: the longest replay played five times in one process by the same frame-cost
+  // tool built both ways, the fastest run's frames from the player's placing on (the machine's
+  // other load only adds).
   const long = runs.reduce((a, b) => (b.frames > a.frames ? b : a));
-  const text = fs.readFileSync(long.file, 'utf8');
-  const field = (name) => (text.match(new RegExp(`^${name} (.*)$`, 'm')) || [])[1];
-  const shortArgs = [field('level'), '--seed', field('seed'), '--touches', field('touches'), '--max-seconds', '2'];
-  if (field('challenge') === '1') shortArgs.push('--challenge');
-  const fastest = (cmd, args) => {
-    let best = Infinity, out = '';
-    for (let i = 0; i < 5; ++i) { const r = timed(cmd, args); best = Math.min(best, r.seconds); out = r.out; }
-    return { seconds: best, frames: JSON.parse(out).frames };
-  };
-  const wasmRunner = (args) => fastest('node', [path.join(webDir, 'tools/zb-level.js')].concat(args));
-  const nativeRunner = (args) => fastest(path.join(root, 'build/tools/zb-level'), args);
-  const perFrame = (runner) => {
-    const full = runner(['--replay', long.file]), short = runner(shortArgs);
-    return { seconds: (full.seconds - short.seconds) / (full.frames - short.frames), frames: full.frames - short.frames };
-  };
-  const wasmFrame = perFrame(wasmRunner), nativeFrame = perFrame(nativeRunner);
-  figures.push(`simulated level frame: wasm (Node) ${(wasmFrame.seconds * 1e6).toFixed(1)} us, native ${(nativeFrame.seconds * 1e6).toFixed(1)} us, ratio ${(wasmFrame.seconds / nativeFrame.seconds).toFixed(2)} (${wasmFrame.frames} frames of ${path.basename(long.file)})`);
+  const frameCost = async (cmd, args) => JSON.parse(await run(cmd, args.concat([long.file, '5'])));
+  const wasmFrame = await frameCost('node', [path.join(webDir, 'tools/web/zb-frame-time.js')]);
+  const nativeFrame = await frameCost(path.join(root, 'build/tools/web/zb-frame-time'), []);
+  assert.strictEqual(wasmFrame.frames, nativeFrame.frames, 'both played the same frames');
+  figures.push(`simulated level frame: wasm (Node) ${wasmFrame.us_per_frame.toFixed(1)} us, native ${nativeFrame.us_per_frame.toFixed(1)} us, ` +
+    `ratio ${(wasmFrame.us_per_frame / nativeFrame.us_per_frame).toFixed(2)} (${nativeFrame.frames} frames of ${path.basename(long.file)})`);
   figures.push(`${files.length} replays, wasm and native, ${os.availableParallelism()} at a time: ${allSeconds.toFixed(1)} s`);
 });
 
