@@ -96,6 +96,7 @@ bool LevelRun::prepare() {
   opened_ = scene != nullptr;
   if (!opened_) return false;
   layer_ = dynamic_cast<GameLayer*>(scene->getChildByTag(GameLayer::kLayerTag));
+  if (options_.startSeconds > 0 && layer_) layer_->startClockAt(options_.startSeconds);
   // With a scene already running the new one takes over at the end of the next frame.
   harness_.run(scene.get());
   return true;

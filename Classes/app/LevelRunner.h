@@ -82,6 +82,10 @@ struct LevelRunOptions {
   // The window the level is played in, in points; not part of the run, which is the same on
   // every size (only the picture is scaled).
   engine::Size window{480, 320};
+
+  // Where the level clock starts, in seconds: 0 in the game. A level editor plays from a point
+  // of the course with the level clock there; never part of a replay.
+  float startSeconds = 0;
 };
 
 struct LevelRunResult {

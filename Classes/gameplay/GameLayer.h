@@ -30,7 +30,9 @@
 #include "shell/GameState.h"
 
 namespace engine {
+class Menu;
 class Node;
+class Popup;
 class Scene;
 class Sprite;
 class Ref;
@@ -176,6 +178,9 @@ class GameLayer : public engine::Layer {
   int getStage() const { return stage_; }
   int getLevelInStage() const { return levelInStage_; }
   float getElapsed() const { return elapsed_; }
+  // Starts the level clock at `seconds` instead of 0, before the first frame: a level editor
+  // playing from a point of the course, with a level file that holds what is on screen then.
+  void startClockAt(float seconds) { elapsed_ = seconds; }
   float getLevelLength() const { return levelLength_; }
   int getNextRecord() const { return nextRecord_; }
   bool isStopped() const { return stopped_; }
@@ -231,8 +236,12 @@ class GameLayer : public engine::Layer {
   void continueReplay();
   void countItems();
   void createDueObjects();
-  // The result screen over the frozen level, drawn from a recorded run.
+  // The result screen over the frozen level, drawn from a recorded run: the lost or the won
+  // panel (each adds its buttons to `menu`), then what both show.
   void showResultPanel(const RunResult& run, const RunRecorded& recorded);
+  engine::Ptr<engine::Popup> lostPanel(const std::string& scoreText, engine::Menu* menu);
+  engine::Ptr<engine::Popup> wonPanel(const RunResult& run, const RunRecorded& recorded,
+                                      const std::string& scoreText, engine::Menu* menu);
 
   int level_ = 0;
   int stage_ = 0;

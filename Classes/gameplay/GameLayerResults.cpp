@@ -74,6 +74,13 @@ engine::Ptr<engine::Sprite> slidingPanel(const std::string& picture, const engin
   return panel;
 }
 
+// One of the result panel's localized buttons, calling `action` on the level layer.
+void addPanelButton(engine::Menu* menu, GameLayer* layer, const char* key, engine::Vec2 at,
+                    void (GameLayer::*action)(engine::Ref*)) {
+  menu->addChild(game_panel::localizedButton(
+      key, at, [layer, action](engine::Ref* sender) { (layer->*action)(sender); }));
+}
+
 }  // namespace
 
 void GameLayer::gameover(bool died) {
@@ -108,106 +115,13 @@ RunResult GameLayer::finishRun(bool died) const {
 
 void GameLayer::showResultPanel(const RunResult& run, const RunRecorded& recorded) {
   const engine::Size win = engine::Director::getInstance()->getWinSize();
-  const engine::Vec2 centre(win.width / 2, win.height / 2);
   engine::Ptr<engine::Menu> menu = game_panel::menu();
-  menu->setPosition(centre);
-  auto addButton = [&](const char* key, engine::Vec2 at, void (GameLayer::*action)(engine::Ref*)) {
-    menu->addChild(game_panel::localizedButton(
-        key, at, [this, action](engine::Ref* s) { (this->*action)(s); }));
-  };
+  menu->setPosition({win.width / 2, win.height / 2});
   const std::string scoreText = "My Score : " + ParseUtils::parseStringString(run.score);
+  engine::Ptr<engine::Popup> shade = run.died ? lostPanel(scoreText, menu.get())
+                                              : wonPanel(run, recorded, scoreText, menu.get());
 
-  engine::Ptr<engine::Popup> shade;
-  if (run.died) {
-    shade = game_panel::backdrop(kLostShade);
-    const Offer offer = chooseOffer();
-    const engine::Vec2 from(win.width / 2, win.height - kLostPanelTopGap);
-    engine::Ptr<engine::Sprite> panel;
-    if (offer != Offer::None) {
-      panel = slidingPanel("UISheet-bar2.png", from, centre, kLostSlideSeconds);
-      const bool jump = offer == Offer::Jump;
-      engine::Ptr<engine::Sprite> picture = MyObjects::spriteFromFile(
-          UserOptions::getLocalizationByKey(jump ? "PIC_SHOTCUT_JUMP" : "PIC_SHOTCUT_HEART"),
-          kOfferPicturePoint, ANCHOR_CENTER);
-      engine::Ptr<engine::Sprite> icon =
-          MyObjects::spriteFromFile(jump ? "c5.png" : "c6.png", kOfferIconPoint, ANCHOR_CENTER);
-      icon->setScale(kOfferIconScale);
-      picture->addChild(icon.get());
-      game_panel::revealAfter(picture.get(), kRevealSeconds);
-      panel->addChild(picture.get());
-      engine::Ptr<engine::SpriteButton> shop =
-          MyObjects::menuItemSpriteFromFile("button2.png", "button2down.png", {-110, -60},
-                                            ANCHOR_CENTER, [this](engine::Ref*) { goShop(); });
-      shop->addChild(
-          MyObjects::fixedLabelWithString(UserOptions::getLocalizationByKey("MENU_SHOTCUT"),
-                                          kShortcutLabelPoint, kBlack),
-          1);
-      menu->addChild(shop.get(), 1);
-    } else {
-      panel = slidingPanel("ingame-pausebar.png", from, centre, kLostSlideSeconds);
-      engine::Ptr<engine::Sprite> title =
-          MyObjects::spriteFromFile("ingame-pausebar-die.png", kPanelTitlePoint, ANCHOR_CENTER);
-      game_panel::revealAfter(title.get(), kRevealSeconds);
-      panel->addChild(title.get());
-    }
-    // The offer panel is wider: its buttons stand further right.
-    const float x = offer != Offer::None ? 60 : 40;
-    if (challenge_) {
-      // A challenge cannot be revived.
-      addButton("BTN_BACK", {x, 20}, &GameLayer::backClick);
-      addButton("BTN_REPLAY", {x, -40}, &GameLayer::restartClick);
-    } else {
-      addButton("BTN_BACK", {x, 40}, &GameLayer::backClick);
-      addButton("BTN_REVIVE", {x, -10}, &GameLayer::reviveClick);
-      addButton("BTN_REPLAY", {x, -60}, &GameLayer::restartClick);
-    }
-    game_panel::revealAfter(menu.get(), kLostMenuDelay);
-    shade->addChild(panel.get());
-    engine::Ptr<engine::TextLabel> score = MyObjects::fixedLabelWithString(
-        scoreText, {win.width / 2 + (offer != Offer::None ? 75 : 55), win.height / 2 + 80},
-        kScoreColor);
-    game_panel::revealAfter(score.get(), kRevealSeconds);
-    shade->addChild(score.get(), 1);
-  } else {
-    shade = game_panel::backdrop(kWonShade);
-    engine::Ptr<engine::Sprite> panel =
-        slidingPanel("ingame-pausebar.png", {win.width / 2, win.height - kWonPanelTopGap}, centre,
-                     kWonSlideSeconds);
-    engine::Ptr<engine::Sprite> title =
-        MyObjects::spriteFromFile("ingame-pausebar-win.png", kPanelTitlePoint, ANCHOR_CENTER);
-    game_panel::revealAfter(title.get(), kRevealSeconds);
-    panel->addChild(title.get());
-    shade->addChild(panel.get(), 0);
-    addButton("BTN_BACK", {40, 40}, &GameLayer::backClick);
-    addButton("BTN_REPLAY", {40, -10}, &GameLayer::restartClick);
-    addButton("BTN_NEXTSTAGE", {40, -60}, &GameLayer::nextClick);
-    game_panel::revealAfter(menu.get(), kWonMenuDelay);
-    engine::Ptr<engine::TextLabel> score = MyObjects::fixedLabelWithString(
-        scoreText, {win.width / 2 + 55, win.height / 2 + 80}, kScoreColor);
-    game_panel::revealAfter(score.get(), kRevealSeconds);
-    shade->addChild(score.get(), 1);
-
-    if (run.perfect) {
-      engine::Ptr<engine::Sprite> flag = MyObjects::spriteFromFrame(
-          "PerfectFlag.png", {win.width / 2 + 140, win.height / 2 + 50}, ANCHOR_CENTER);
-      game_panel::revealAfter(flag.get(), kStampDelay);
-      shade->addChild(flag.get(), 2);
-    }
-    if (recorded.improved) {
-      const engine::Vec2 at(win.width / 2 - 150, win.height / 2 + 70);
-      engine::Ptr<engine::Sprite> stamp = MyObjects::spriteFromFile(
-          UserOptions::getLocalizationByKey("PIC_NEWRECORD"), at, ANCHOR_CENTER);
-      stamp->setScale(kStampScale);
-      stamp->setVisible(false);
-      stamp->runAction(engine::Sequence::create(
-          {engine::DelayTime::create(kStampDelay), engine::Show::create(),
-           engine::Spawn::create(
-               {engine::EaseIn::create(engine::MoveTo::create(kStampSeconds, at), kStampEaseRate),
-                engine::ScaleTo::create(kStampSeconds, 1.0f)})}));
-      shade->addChild(stamp.get(), 2);
-    }
-  }
-
+  // What both panels show: the score plate, the heart counter and a new trophy's banner.
   engine::Ptr<engine::Sprite> plate = MyObjects::spriteFromFile(
       "gamestage_scoreback.png", {win.width / 2 + 65, win.height / 2 + 80}, ANCHOR_CENTER);
   game_panel::revealAfter(plate.get(), kRevealSeconds);
@@ -225,6 +139,105 @@ void GameLayer::showResultPanel(const RunResult& run, const RunRecorded& recorde
   }
   addChild(shade.get(), kPanelZ, kPanelTag);
   addChild(menu.get(), kPanelMenuZ, kPanelMenuTag);
+}
+
+engine::Ptr<engine::Popup> GameLayer::lostPanel(const std::string& scoreText, engine::Menu* menu) {
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  const engine::Vec2 centre(win.width / 2, win.height / 2);
+  engine::Ptr<engine::Popup> shade = game_panel::backdrop(kLostShade);
+  const Offer offer = chooseOffer();
+  const engine::Vec2 from(win.width / 2, win.height - kLostPanelTopGap);
+  engine::Ptr<engine::Sprite> panel;
+  if (offer != Offer::None) {
+    panel = slidingPanel("UISheet-bar2.png", from, centre, kLostSlideSeconds);
+    const bool jump = offer == Offer::Jump;
+    engine::Ptr<engine::Sprite> picture = MyObjects::spriteFromFile(
+        UserOptions::getLocalizationByKey(jump ? "PIC_SHOTCUT_JUMP" : "PIC_SHOTCUT_HEART"),
+        kOfferPicturePoint, ANCHOR_CENTER);
+    engine::Ptr<engine::Sprite> icon =
+        MyObjects::spriteFromFile(jump ? "c5.png" : "c6.png", kOfferIconPoint, ANCHOR_CENTER);
+    icon->setScale(kOfferIconScale);
+    picture->addChild(icon.get());
+    game_panel::revealAfter(picture.get(), kRevealSeconds);
+    panel->addChild(picture.get());
+    engine::Ptr<engine::SpriteButton> shop =
+        MyObjects::menuItemSpriteFromFile("button2.png", "button2down.png", {-110, -60},
+                                          ANCHOR_CENTER, [this](engine::Ref*) { goShop(); });
+    shop->addChild(
+        MyObjects::fixedLabelWithString(UserOptions::getLocalizationByKey("MENU_SHOTCUT"),
+                                        kShortcutLabelPoint, kBlack),
+        1);
+    menu->addChild(shop.get(), 1);
+  } else {
+    panel = slidingPanel("ingame-pausebar.png", from, centre, kLostSlideSeconds);
+    engine::Ptr<engine::Sprite> title =
+        MyObjects::spriteFromFile("ingame-pausebar-die.png", kPanelTitlePoint, ANCHOR_CENTER);
+    game_panel::revealAfter(title.get(), kRevealSeconds);
+    panel->addChild(title.get());
+  }
+  // The offer panel is wider: its buttons stand further right.
+  const float x = offer != Offer::None ? 60 : 40;
+  if (challenge_) {
+    // A challenge cannot be revived.
+    addPanelButton(menu, this, "BTN_BACK", {x, 20}, &GameLayer::backClick);
+    addPanelButton(menu, this, "BTN_REPLAY", {x, -40}, &GameLayer::restartClick);
+  } else {
+    addPanelButton(menu, this, "BTN_BACK", {x, 40}, &GameLayer::backClick);
+    addPanelButton(menu, this, "BTN_REVIVE", {x, -10}, &GameLayer::reviveClick);
+    addPanelButton(menu, this, "BTN_REPLAY", {x, -60}, &GameLayer::restartClick);
+  }
+  game_panel::revealAfter(menu, kLostMenuDelay);
+  shade->addChild(panel.get());
+  engine::Ptr<engine::TextLabel> score = MyObjects::fixedLabelWithString(
+      scoreText, {win.width / 2 + (offer != Offer::None ? 75 : 55), win.height / 2 + 80},
+      kScoreColor);
+  game_panel::revealAfter(score.get(), kRevealSeconds);
+  shade->addChild(score.get(), 1);
+  return shade;
+}
+
+engine::Ptr<engine::Popup> GameLayer::wonPanel(const RunResult& run, const RunRecorded& recorded,
+                                               const std::string& scoreText, engine::Menu* menu) {
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  const engine::Vec2 centre(win.width / 2, win.height / 2);
+  engine::Ptr<engine::Popup> shade = game_panel::backdrop(kWonShade);
+  engine::Ptr<engine::Sprite> panel =
+      slidingPanel("ingame-pausebar.png", {win.width / 2, win.height - kWonPanelTopGap}, centre,
+                   kWonSlideSeconds);
+  engine::Ptr<engine::Sprite> title =
+      MyObjects::spriteFromFile("ingame-pausebar-win.png", kPanelTitlePoint, ANCHOR_CENTER);
+  game_panel::revealAfter(title.get(), kRevealSeconds);
+  panel->addChild(title.get());
+  shade->addChild(panel.get(), 0);
+  addPanelButton(menu, this, "BTN_BACK", {40, 40}, &GameLayer::backClick);
+  addPanelButton(menu, this, "BTN_REPLAY", {40, -10}, &GameLayer::restartClick);
+  addPanelButton(menu, this, "BTN_NEXTSTAGE", {40, -60}, &GameLayer::nextClick);
+  game_panel::revealAfter(menu, kWonMenuDelay);
+  engine::Ptr<engine::TextLabel> score = MyObjects::fixedLabelWithString(
+      scoreText, {win.width / 2 + 55, win.height / 2 + 80}, kScoreColor);
+  game_panel::revealAfter(score.get(), kRevealSeconds);
+  shade->addChild(score.get(), 1);
+
+  if (run.perfect) {
+    engine::Ptr<engine::Sprite> flag = MyObjects::spriteFromFrame(
+        "PerfectFlag.png", {win.width / 2 + 140, win.height / 2 + 50}, ANCHOR_CENTER);
+    game_panel::revealAfter(flag.get(), kStampDelay);
+    shade->addChild(flag.get(), 2);
+  }
+  if (recorded.improved) {
+    const engine::Vec2 at(win.width / 2 - 150, win.height / 2 + 70);
+    engine::Ptr<engine::Sprite> stamp = MyObjects::spriteFromFile(
+        UserOptions::getLocalizationByKey("PIC_NEWRECORD"), at, ANCHOR_CENTER);
+    stamp->setScale(kStampScale);
+    stamp->setVisible(false);
+    stamp->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kStampDelay), engine::Show::create(),
+         engine::Spawn::create(
+             {engine::EaseIn::create(engine::MoveTo::create(kStampSeconds, at), kStampEaseRate),
+              engine::ScaleTo::create(kStampSeconds, 1.0f)})}));
+    shade->addChild(stamp.get(), 2);
+  }
+  return shade;
 }
 
 void GameLayer::postScore() {

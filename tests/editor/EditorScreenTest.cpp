@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "app/GameReset.h"
@@ -52,6 +53,19 @@ struct EditorFixture : ::testing::Test {
     harness = std::make_unique<engine::Harness>(h);
     reset = std::make_unique<GameReset>();
     harness->run(EditorScreen::scene(options(verdict)));
+    harness->step();
+    screen = dynamic_cast<EditorScreen*>(harness->find({EditorScreen::kLayerTag}));
+    ASSERT_NE(screen, nullptr);
+  }
+  void openChallenge(const std::string& text, bool verdict) {
+    ASSERT_EQ(engine::writeFileAtomically(dir.file("Level1_05.lvl"), text), "");
+    auto o = options(verdict);
+    o.challenge = true;
+    engine::HarnessOptions h;
+    h.window = EditorScreen::kWindow;
+    harness = std::make_unique<engine::Harness>(h);
+    reset = std::make_unique<GameReset>();
+    harness->run(EditorScreen::scene(o));
     harness->step();
     screen = dynamic_cast<EditorScreen*>(harness->find({EditorScreen::kLayerTag}));
     ASSERT_NE(screen, nullptr);
@@ -203,6 +217,147 @@ TEST_F(EditorFixture, ChallengeListsAreAddedAndFilledOneAtATime) {
   EXPECT_EQ(screen->drawnObjects(), 1u);
 }
 
+// A list's speed is typed in the entry; a list is removed whole, the later ones numbered down.
+TEST_F(EditorFixture, ChallengeListHeadersAreEditedAndListsRemoved) {
+  const std::string text =
+      "list 0\nspeed 3\n+2 Sun ^+1\n\nlist 1\nspeed 4\n+3 Thistle ^\n\nlist 2   # last\nspeed 5\n"
+      "+4 Sun ^+1\n";
+  openChallenge(text, false);
+  press("next list");
+  ASSERT_EQ(screen->currentList(), 1);
+  press("list speed");
+  ASSERT_EQ(screen->entryText(), "speed 4");
+  screen->keyPressed(EditorKey::Backspace);
+  screen->typeText("6");
+  screen->keyPressed(EditorKey::Enter);
+  EXPECT_EQ(screen->model().layout().speedOf(1), 6);
+  EXPECT_EQ(screen->model().layout().speedOf(2), 5);
+
+  press("delete list");
+  EXPECT_EQ(screen->model().listCount(), 2);
+  EXPECT_TRUE(screen->model().layout().faults.empty());
+  EXPECT_EQ(screen->model().layout().speedOf(1), 5);  // the last list, now list 1
+  EXPECT_EQ(screen->model().source().lines[*screen->model().listHeaderLine(1)].text,
+            "list 1   # last");
+  screen->keyPressed(EditorKey::Undo);
+  screen->keyPressed(EditorKey::Undo);
+  EXPECT_EQ(screen->model().text(), text);
+}
+
+// The challenge verdict on screen: the lists' results in the panel, the failing list named at
+// the top and its failure marked when it is on the course.
+TEST_F(EditorFixture, TheChallengeVerdictNamesAndMarksTheFailingList) {
+  std::string text = "list 0\nspeed 3\n+3 Sun ^+1\n+8 Sun ^+1\n\nlist 1\nspeed 3\n";
+  for (int w = 0; w < 4; ++w)
+    for (int k = 0; k < 12; ++k)
+      text += std::to_string(4 + 5 * w) + " Thistle " + formatNumber(-1.2 + 0.5 * k) + "\n";
+  openChallenge(text, true);
+  std::string verdict = awaitVerdict();
+  EXPECT_EQ(verdict.rfind("list 1 not survivable: the first failure at ", 0), 0u) << verdict;
+  auto rows = screen->listVerdictTexts();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].rfind("0 ok   1 fails ", 0), 0u) << rows[0];
+  EXPECT_FALSE(screen->failMarked());  // list 0 is on the course
+  EXPECT_GT(screen->pathDotCount(), 10u);
+  press("next list");
+  EXPECT_TRUE(screen->failMarked());
+}
+
+const char* kFork =
+    "speed 3\n"
+    "-3     Grass      -1      14\n"
+    "mark A\n"
+    ">1.5   Grass      =+0.5   6\n"
+    "+2     Sun        ^+0.5\n"
+    "back A\n"
+    ">1.5   Grass      =-0.5   6\n";
+
+// Forks stand as flags on the platform they name; a tap opens the line in the panel's entry,
+// where typing, Enter and Delete change it, each one step.
+TEST_F(EditorFixture, ForksAreEditedAddedAndRemovedFromTheirFlags) {
+  open(kFork);
+  const auto& layout = screen->model().layout();
+  ASSERT_TRUE(screen->forkFlag("mark A"));
+  ASSERT_TRUE(screen->forkFlag("back A"));
+  EXPECT_NEAR(layout.objects[3].d, 12.5, 1e-9);  // ">1.5" after the first strip, as marked
+
+  // Renamed: the back line no longer finds its mark, and the compiler's fault says so.
+  harness->tap(*screen->forkFlag("mark A"));
+  ASSERT_EQ(screen->textSelection(), 2u);
+  EXPECT_EQ(screen->entryText(), "mark A");
+  screen->keyPressed(EditorKey::Backspace);
+  screen->typeText("R");
+  screen->keyPressed(EditorKey::Enter);
+  EXPECT_EQ(screen->model().source().lines[2].text, "mark R");
+  auto marks = screen->markerTexts();
+  EXPECT_NE(std::find(marks.begin(), marks.end(), "line 6: no platform marked 'A'"), marks.end());
+  screen->keyPressed(EditorKey::Undo);
+  EXPECT_EQ(screen->model().text(), kFork);
+
+  // Deleted: the last strip now follows the second one.
+  harness->tap(*screen->forkFlag("back A"));
+  ASSERT_EQ(screen->textSelection(), 5u);
+  screen->keyPressed(EditorKey::Delete);
+  EXPECT_NEAR(layout.objects[3].d, 20, 1e-9);
+  screen->keyPressed(EditorKey::Undo);
+  EXPECT_NEAR(layout.objects[3].d, 12.5, 1e-9);
+
+  // Added from the selected object's panel: a mark after the second strip, a back after the sun.
+  show(15);
+  harness->tap(screen->toWindow(15, -0.6));  // the second strip
+  ASSERT_EQ(screen->selection(), 3u);
+  press("mark here");
+  EXPECT_EQ(screen->model().source().lines[4].text, "mark B");
+  EXPECT_EQ(screen->entryText(), "mark B");  // open to be renamed at once
+  screen->keyPressed(EditorKey::Cancel);
+  EXPECT_FALSE(screen->editingText());
+  harness->tap(screen->toWindow(14.85, 0.2));  // the sun
+  ASSERT_EQ(screen->selection(), 5u);
+  press("back here");
+  EXPECT_EQ(screen->model().source().lines[6].text, "back B");
+  EXPECT_TRUE(screen->forkFlag("mark B") && screen->forkFlag("back B"));
+  screen->keyPressed(EditorKey::Undo);
+  screen->keyPressed(EditorKey::Undo);
+  EXPECT_EQ(screen->model().text(), kFork);
+}
+
+// An object's p= and v= texts are typed in the entry: every number of a moving hazard's
+// params, not only the first the buttons step.
+TEST_F(EditorFixture, AnObjectsParamsAndSpeedAreTypedInTheEntry) {
+  open(kStrip);
+  harness->tap(screen->toWindow(6.3, -0.5));  // the heart
+  ASSERT_EQ(screen->selection(), 2u);
+  auto heart = [&] { return screen->model().source().lines[2].object; };
+  struct Step {
+    const char* button;
+    const char* typed;
+    EditorKey end;
+    const char* params;
+    const char* speed;
+  } steps[] = {
+      {"edit p=", "0.8, 1.5", EditorKey::Enter, "0.8,1.5", ""},  // one word: no spaces
+      {"edit v=", "4.5", EditorKey::Enter, "0.8,1.5", "4.5"},
+      {"edit v=", "9", EditorKey::Cancel, "0.8,1.5", "4.5"},     // closed unapplied
+      {"edit p=", "", EditorKey::Enter, "0.8,1.5", "4.5"},       // as it was: no step
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.button + std::string(" ") + step.typed);
+    press(step.button);
+    ASSERT_TRUE(screen->editingText());
+    if (std::string(step.button) == "edit p=" && *step.typed)
+      while (!screen->entryText().empty()) screen->keyPressed(EditorKey::Backspace);
+    screen->typeText(step.typed);
+    screen->keyPressed(step.end);
+    EXPECT_FALSE(screen->editingText());
+    EXPECT_EQ(heart().params, step.params);
+    EXPECT_EQ(heart().speed, step.speed);
+  }
+  EXPECT_EQ(screen->model().layout().onLine(2)->speed, 4.5);
+  screen->keyPressed(EditorKey::Undo);
+  screen->keyPressed(EditorKey::Undo);
+  EXPECT_EQ(screen->model().text(), kStrip);
+}
+
 TEST_F(EditorFixture, SaveWritesWhatTheCompilerReads) {
   open(kStrip);
   place("Sun", 4, 1);
@@ -306,9 +461,16 @@ TEST_F(PlayFixture, PlayFromThePointUnderThePointer) {
   screen->keyPressed(EditorKey::PlayHere);
   ASSERT_TRUE(host->playing());
   EXPECT_NEAR(host->play()->from(), 18, 0.01);
-  // Nobody touches: the player stands on the strip, runs off its end 6 m on and falls.
+  EXPECT_NEAR(host->play()->startTime(), 6, 1e-9);  // 18 m at 3 m/s
+  // Nobody touches: the player stands on the strip, runs off its end 6 m on and falls, some
+  // 2 s after the clock started at 6 s.
   playUntilBack();
   ASSERT_FALSE(host->playing());
+  float lostAt = 0;
+  ASSERT_EQ(std::sscanf(screen->status().c_str(), "your run: lost at %f s", &lostAt), 1)
+      << screen->status();
+  EXPECT_GT(lostAt, 7.5f);
+  EXPECT_LT(lostAt, 10.f);
   EXPECT_EQ(harness->find({EditorScreen::kLayerTag}), screen);
   EXPECT_EQ(screen->scroll(), scroll);
   EXPECT_EQ(screen->status().rfind("your run: lost at ", 0), 0u) << screen->status();

@@ -2,6 +2,7 @@
 // cannot be won, with where it fails and the path it took.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/storage/AtomicFile.h"
@@ -104,4 +105,62 @@ TEST(EditorVerdict, TheCheckersFindingsComeWithIt) {
   EXPECT_NE(s.findings[0].find("(Plank): params '' must be one number (the break delay)"),
             std::string::npos)
       << s.findings[0];
+}
+
+// The challenge file, list by list on the course model: each list from a fresh start must be
+// survivable without a hit; the first that is not is named, with where its run fails.
+namespace {
+
+std::string challengeText(int walls) {
+  std::string text = "list 0\nspeed 3\n+3 Sun ^+1\n+8 Sun ^+1\n+14 Sun ^+0.5\n\nlist 1\nspeed 3\n";
+  // A wall of thistles from the ground up past any jump, every 5 m.
+  char line[48];
+  for (int w = 0; w < walls; ++w)
+    for (int k = 0; k < 12; ++k) {
+      std::snprintf(line, sizeof line, "%d Thistle %.1f\n", 4 + 5 * w, -1.2 + 0.5 * k);
+      text += line;
+    }
+  if (walls == 0) text += "+6 Sun ^+1\n";
+  return text;
+}
+
+}  // namespace
+
+TEST(EditorVerdict, TheChallengeListsAreJudgedOneByOne) {
+  struct Case {
+    int walls;
+    std::string headline;  // its start
+    bool secondPasses, secondSurvives;
+  } cases[] = {
+      {0, "every list survivable (2)", true, true},
+      {1, "list 1 survived only with 1 hit, the first at ", false, true},
+      {4, "list 1 not survivable: the first failure at ", false, false},
+  };
+  auto s = setup(0);
+  s.challenge = true;
+  Verdict verdict(s);
+  uint64_t revision = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.walls);
+    verdict.submit(++revision, challengeText(c.walls));
+    VerdictState v = verdict.waitFor(revision);
+    ASSERT_TRUE(v.compiled) << v.compileError;
+    ASSERT_EQ(v.lists.size(), 2u);
+    EXPECT_TRUE(v.lists[0].passed());
+    EXPECT_FALSE(v.lists[0].path.empty());
+    EXPECT_EQ(v.lists[1].passed(), c.secondPasses);
+    EXPECT_EQ(v.lists[1].survived, c.secondSurvives);
+    EXPECT_EQ(v.headline(3).rfind(c.headline, 0), 0u) << v.headline(3);
+    if (!c.secondSurvives) {
+      // It dies at one of the later walls, after the first (1.3 s) and before the last (6.3 s).
+      EXPECT_GT(v.lists[1].seconds, 1.3f);
+      EXPECT_LT(v.lists[1].seconds, 6.5f);
+    }
+    if (c.secondSurvives && !c.secondPasses) {
+      EXPECT_GT(v.lists[1].firstHit, 0.5f);
+    }
+  }
+  // A list the compiler rejects is no verdict at all.
+  verdict.submit(++revision, "list 0\nspeed 3\n\nlist 2\nspeed 3\n+1 Sun ^\n");
+  EXPECT_FALSE(verdict.waitFor(revision).compiled);
 }

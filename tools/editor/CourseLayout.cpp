@@ -63,6 +63,12 @@ std::vector<size_t> CourseLayout::recordOrder(int list) const {
   return order;
 }
 
+double CourseLayout::speedOf(int list) const {
+  auto it = listSpeeds.find(list);
+  if (list >= 0 && it != listSpeeds.end()) return it->second;
+  return speed > 0 ? speed : 3;
+}
+
 CourseLayout layOut(const LevelSource& source, const levels::Catalogue& catalogue) {
   CourseLayout out;
   Cursor cursor;
@@ -158,15 +164,18 @@ CourseLayout layOut(const LevelSource& source, const levels::Catalogue& catalogu
         cursor.speed = number(v);
         if (*cursor.speed <= 0) throw Fault{"speed must be above 0 (objects scroll to the left)"};
         if (out.speed == 0) out.speed = *cursor.speed;
+        if (list >= 0) out.listSpeeds[list] = *cursor.speed;
       } else if (word == "mark") {
         const std::string& v = value();
         if (!cursor.platform) throw Fault{"'mark' needs a platform before it"};
         cursor.marks[v] = *cursor.platform;
+        out.forks.push_back({i, false, v, list, cursor.platform->d, cursor.platform->top});
       } else if (word == "back") {
         const std::string& v = value();
         auto it = cursor.marks.find(v);
         if (it == cursor.marks.end()) throw Fault{"no platform marked '" + v + "'"};
         cursor.platform = it->second;
+        out.forks.push_back({i, true, v, list, it->second.d, it->second.top});
       } else if (word == "dark") {
         out.dark = true;
       } else if (word == "list") {

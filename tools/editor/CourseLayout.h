@@ -6,6 +6,7 @@
 // stays the judge of what is written (saving runs it); a test keeps the two in step.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ struct PlacedObject {
   bool platform = false;
 };
 
+// A fork line (mark NAME, back NAME) at the platform it names: the one a mark remembers, the one
+// a back returns to.
+struct ForkMark {
+  size_t line = 0;
+  bool back = false;
+  std::string name;
+  int list = -1;
+  double d = 0, top = 0;  // the platform's left edge and top
+};
+
 struct SourceFault {
   int line = 0;  // 1-based line number, 0 for the whole level
   std::string reason;
@@ -36,6 +47,8 @@ struct SourceFault {
 struct CourseLayout {
   std::vector<PlacedObject> objects;  // in source order
   std::vector<SourceFault> faults;    // every line that the compiler would stop at
+  std::vector<ForkMark> forks;        // in source order
+  std::map<int, double> listSpeeds;   // challenge list → its speed
   double speed = 0;                   // the (first) course's speed
   bool dark = false;
   bool challenge = false;
@@ -43,6 +56,8 @@ struct CourseLayout {
 
   // The object on a source line, or null.
   const PlacedObject* onLine(size_t line) const;
+  // The scroll speed of a course: a challenge list's own, else the level's (3 when none is set).
+  double speedOf(int list) const;
   // Record keys as the compiler numbers them (time order), for the course of `list`.
   std::vector<size_t> recordOrder(int list) const;
 };

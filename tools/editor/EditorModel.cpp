@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <utility>
 
@@ -180,6 +181,60 @@ bool EditorModel::setText(size_t line, const std::string& text) {
   auto parsed = LevelSource::parse(text + "\n");
   if (parsed.lines.size() != 1) return false;
   next.lines[line] = parsed.lines[0];
+  change(std::move(next));
+  return true;
+}
+
+namespace {
+
+// The number of a "list N" line, -1 for any other line.
+int listNumberOf(const SourceLine& line) {
+  if (line.isObject || firstWord(line.text) != "list") return -1;
+  std::string words = line.text.substr(0, line.text.find('#'));
+  char* end = nullptr;
+  const char* digits = words.c_str() + words.find("list") + 4;
+  long n = std::strtol(digits, &end, 10);
+  return end == digits || n < 0 ? -1 : int(n);
+}
+
+}  // namespace
+
+int EditorModel::listCount() const {
+  int n = 0;
+  for (const auto& line : source_.lines) n += listNumberOf(line) >= 0;
+  return n;
+}
+
+std::optional<size_t> EditorModel::listHeaderLine(int list) const {
+  for (size_t i = 0; i < source_.lines.size(); ++i)
+    if (listNumberOf(source_.lines[i]) == list && list >= 0) return i;
+  return std::nullopt;
+}
+
+std::optional<size_t> EditorModel::listSpeedLine(int list) const {
+  auto header = listHeaderLine(list);
+  if (!header) return std::nullopt;
+  for (size_t i = *header + 1; i < source_.lines.size(); ++i) {
+    if (listNumberOf(source_.lines[i]) >= 0) break;
+    if (!source_.lines[i].isObject && firstWord(source_.lines[i].text) == "speed") return i;
+  }
+  return std::nullopt;
+}
+
+bool EditorModel::removeList(int list) {
+  auto header = listHeaderLine(list);
+  if (!header) return false;
+  size_t end = *header + 1;
+  while (end < source_.lines.size() && listNumberOf(source_.lines[end]) < 0) ++end;
+  LevelSource next = source_;
+  next.lines.erase(next.lines.begin() + long(*header), next.lines.begin() + long(end));
+  for (auto& line : next.lines) {
+    int n = listNumberOf(line);
+    if (n <= list) continue;
+    size_t hash = line.text.find('#');
+    std::string comment = hash == std::string::npos ? "" : "   " + line.text.substr(hash);
+    line = LevelSource::parse("list " + std::to_string(n - 1) + comment + "\n").lines[0];
+  }
   change(std::move(next));
   return true;
 }

@@ -75,6 +75,13 @@ class EditorModel {
   // A text line (mark NAME, back NAME, list N, speed S, dark, a comment) before line `at`.
   bool insertText(size_t at, const std::string& text);
   bool setText(size_t line, const std::string& text);
+  // The challenge file's lists: how many headers, the line of list `list`'s header and of its
+  // speed (none when absent), and the removal of a whole list (its header, speed and objects) in
+  // one step, the lists after it numbered down so the numbers stay 0..N-1.
+  int listCount() const;
+  std::optional<size_t> listHeaderLine(int list) const;
+  std::optional<size_t> listSpeedLine(int list) const;
+  bool removeList(int list);
 
   bool undo();
   bool redo();

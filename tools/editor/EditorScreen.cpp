@@ -57,8 +57,9 @@ EditorScreen::EditorScreen(const EditorOptions& options) : options_(options) {
   model_ = std::make_unique<EditorModel>(
       levels::loadCatalogue(options_.assets + "/gameobjects.plist"), options_.files);
   model_->open();
-  if (options_.verdict && !options_.challenge) {
+  if (options_.verdict) {
     VerdictSetup setup;
+    setup.challenge = options_.challenge;
     setup.assets = options_.assets;
     setup.prover = options_.prover;
     setup.compiler = options_.files.compiler;
@@ -210,9 +211,12 @@ void EditorScreen::addList() {
                      "\nlist " + std::to_string(next) + "\nspeed " + speed);
   currentList_ = next;
   selection_.reset();
+  textLine_.reset();
+  entry_.reset();
   status_ = "list " + std::to_string(next) + " added: what you place now goes into it";
   if (statusLabel_) statusLabel_->setString(status_);
   afterChange();
+  rebuildOverlay();
 }
 
 void EditorScreen::nextList() {
@@ -221,8 +225,11 @@ void EditorScreen::nextList() {
     if (!line.isObject && firstWord(line.text) == "list") ++lists;
   currentList_ = lists > 0 ? (currentList_ + 1) % lists : 0;
   selection_.reset();
+  textLine_.reset();
+  entry_.reset();
   showMessage("list " + std::to_string(currentList_));
   afterChange();
+  rebuildOverlay();
 }
 
 void EditorScreen::buildPalette() {
@@ -329,6 +336,24 @@ void EditorScreen::rebuildCourse() {
     drawn_.push_back({o.line, node.get()});
     objects_->addChild(node, o.platform ? 0 : 1);
   }
+  // The forks: a flag for each mark and back line on the platform it names, stacked upwards.
+  flags_.clear();
+  std::map<std::pair<long, long>, int> stacked;
+  for (const auto& f : layout.forks) {
+    if (f.list != (layout.challenge ? currentList_ : -1) || f.d < builtFrom_ - 20 ||
+        f.d > builtTo_) continue;
+    int& above = stacked[{std::lround(f.d * 100), std::lround(f.top * 100)}];
+    std::string text = (f.back ? "back " : "mark ") + f.name;
+    float x = float(f.d * kPointsPerMetre), y = float(f.top * kPointsPerMetre) + 14 + 20 * above++;
+    float w = 8 + 7 * float(text.size());
+    bool chosen = textLine_ == f.line;
+    objects_->addChild(box(chosen ? Color4B{255, 230, 80, 230} : Color4B{250, 250, 250, 200}, x,
+                           y - 8, w, 16), 2);
+    auto l = label(text, 12, {x + 4, y});
+    l->setColor(f.back ? engine::Color3B{30, 90, 200} : engine::Color3B{160, 40, 120});
+    objects_->addChild(l, 3);
+    flags_.push_back({f.line, text, engine::Rect(x, y - 8, w, 16)});
+  }
   if (layout.challenge) {
     // The rainbow ground under every list.
     objects_->addChild(box({250, 120, 160, 160}, -2000, float(kGroundTop * kPointsPerMetre) - 80,
@@ -381,6 +406,25 @@ void EditorScreen::rebuildRuler() {
   if (zero.x >= 0 && zero.x <= 760) ruler_->addChild(box({255, 255, 255, 90}, zero.x, 112, 1, 388));
 }
 
+void EditorScreen::panelButtons(const std::vector<std::string>& captions, float top,
+                                const std::function<void(const std::string&)>& run) {
+  auto menu = engine::Menu::create();
+  menu->setPosition(0, 0);
+  for (size_t i = 0; i < captions.size(); ++i) {
+    Vec2 at(kPanelX + 45 + float(i % 2) * 90, top - float(i / 2) * 26);
+    std::string caption = captions[i];
+    auto item = engine::MenuItem::create([run, caption](engine::Ref*) { run(caption); });
+    item->setContentSize({84, 22});
+    item->setPosition(at);
+    menu->addChild(item);
+    panel_->addChild(box({70, 80, 110, 255}, at.x - 42, at.y - 11, 84, 22));
+    panel_->addChild(label(caption, 12, at, engine::TextHAlign::Center));
+    buttons_[caption] = at;
+    panelCaptions_.push_back(caption);
+  }
+  panel_->addChild(menu, 5);
+}
+
 void EditorScreen::rebuildPanel() {
   panel_->removeAllChildren();
   // Tool bar buttons stay; the panel's own go with it.
@@ -393,8 +437,51 @@ void EditorScreen::rebuildPanel() {
   };
   line(std::string("grid ") + (model_->grid() > 0 ? formatNumber(model_->grid()) + " m" : "off") +
        (tool_.empty() ? "" : "   placing " + tool_));
+  if (entry_) {
+    // The entry: what is typed, with a caret; Enter applies it, Escape closes it.
+    static const char* kWhat[] = {"line", "p=", "v="};
+    line(std::string("editing ") + kWhat[int(entry_->field)] + " of line " +
+         std::to_string(entry_->line + 1));
+    panel_->addChild(box({250, 250, 250, 255}, kPanelX + 4, y - 10, 186, 20));
+    auto text = label(entry_->text + "_", 12, {kPanelX + 8, y});
+    text->setColor({20, 20, 30});
+    panel_->addChild(text);
+    y -= 30;
+  }
+  if (textLine_) {
+    line("line " + std::to_string(*textLine_ + 1) + ": " + model_->source().lines[*textLine_].text);
+    std::vector<std::string> captions{"apply", "cancel", "delete line"};
+    panelButtons(captions, y - 6, [this](const std::string& c) {
+      if (c == "apply") return keyPressed(EditorKey::Enter);
+      if (c == "cancel") return keyPressed(EditorKey::Cancel);
+      keyPressed(EditorKey::Delete);
+    });
+    return;
+  }
   if (!selection_) {
-    line("tap an object to select it");
+    if (!model_->layout().challenge) {
+      line("tap an object to select it");
+      line("or a fork's flag to edit it");
+      return;
+    }
+    // The challenge file: the list on the course, and the verdict list by list.
+    auto speedLine = model_->listSpeedLine(currentList_);
+    line("list " + std::to_string(currentList_) + " of " + std::to_string(model_->listCount()) +
+         "   speed " + formatNumber(model_->layout().speedOf(currentList_)));
+    for (const auto& row : listVerdictTexts()) line(row);
+    std::vector<std::string> captions{"list speed", "delete list"};
+    panelButtons(captions, y - 6, [this, speedLine](const std::string& c) {
+      if (c == "delete list") {
+        if (model_->removeList(currentList_)) {
+          currentList_ = std::clamp(currentList_, 0, std::max(0, model_->listCount() - 1));
+          showMessage("list removed: the lists after it moved down one");
+        }
+        afterChange();
+        rebuildOverlay();
+      } else if (speedLine) {
+        selectText(speedLine);
+      }
+    });
     return;
   }
   const ObjectLine& o = model_->source().lines[*selection_].object;
@@ -403,29 +490,21 @@ void EditorScreen::rebuildPanel() {
   line("length " + (o.length.empty() ? "-" : o.length) + "   p=" +
        (o.params.empty() ? "-" : o.params));
   line("v=" + (o.speed.empty() ? "level" : o.speed) + "   flip " + (o.flip ? "yes" : "no"));
-  auto menu = engine::Menu::create();
-  menu->setPosition(0, 0);
-  const char* captions[] = {"height +", "height -", "length +", "length -", "p +",
-                            "p -",      "speed +",  "speed -",  "flip",     "delete"};
-  float top = y - 10;
-  for (int i = 0; i < 10; ++i) {
-    Vec2 at(kPanelX + 45 + float(i % 2) * 90, top - float(i / 2) * 30);
-    std::string caption = captions[i];
-    auto item = engine::MenuItem::create([this, caption](engine::Ref*) {
-      if (caption == "delete") return keyPressed(EditorKey::Delete);
-      if (caption == "flip") return panelStep("flip", 0);
-      bool up = caption.back() == '+';
-      panelStep(caption.substr(0, caption.find(' ')), up ? 1 : -1);
-    });
-    item->setContentSize({84, 24});
-    item->setPosition(at);
-    menu->addChild(item);
-    panel_->addChild(box({70, 80, 110, 255}, at.x - 42, at.y - 12, 84, 24));
-    panel_->addChild(label(caption, 12, at, engine::TextHAlign::Center));
-    buttons_[caption] = at;
-    panelCaptions_.push_back(caption);
-  }
-  panel_->addChild(menu, 5);
+  std::vector<std::string> captions{"height +", "height -", "length +",  "length -",
+                                    "p +",      "p -",      "speed +",   "speed -",
+                                    "flip",     "delete",   "mark here", "back here",
+                                    "edit p=",  "edit v="};
+  panelButtons(captions, y - 10, [this](const std::string& caption) {
+    if (caption == "delete") return keyPressed(EditorKey::Delete);
+    if (caption == "flip") return panelStep("flip", 0);
+    if (caption == "mark here" || caption == "back here") return addFork(caption[0] == 'b');
+    if (caption == "edit p=" || caption == "edit v=") {
+      openEntry(*selection_, caption == "edit p=" ? EntryField::Params : EntryField::Speed);
+      return;
+    }
+    bool up = caption.back() == '+';
+    panelStep(caption.substr(0, caption.find(' ')), up ? 1 : -1);
+  });
 }
 
 void EditorScreen::panelStep(const std::string& what, double by) {
@@ -502,29 +581,12 @@ void EditorScreen::rebuildOverlay() {
   if (headlineLabel_) headlineLabel_->setString(headline());
   bool current = shown_.revision == model_->revision();
   if (shown_.phase != VerdictState::kDone) return;
-  double speed = model_->layout().speed > 0 ? model_->layout().speed : 3;
   Color4B pathColour = current ? Color4B{255, 255, 255, 230} : Color4B{255, 255, 255, 90};
-  // The bot's run: the player's feet every few frames, at the player's middle.
-  for (size_t i = 0; i < shown_.path.size(); i += 3) {
-    double t = double(i + 1) / 60.0;
-    double d = speed * t + kPlayerWidth / 2;
-    double y = (shown_.path[i] - kWindowMiddle) / kPointsPerMetre;
-    overlay_->addChild(box(pathColour, float(d * kPointsPerMetre) - 2,
-                           float(y * kPointsPerMetre) - 2, 4, 4));
-    ++pathDots_;
-  }
-  for (float t : shown_.touches) {
-    double d = speed * t + kPlayerWidth / 2;
-    overlay_->addChild(box({255, 200, 40, 200}, float(d * kPointsPerMetre) - 1, -200, 2, 14));
-  }
-  if (!shown_.won && shown_.compiled && shown_.failTime >= 0) {
-    double d = speed * shown_.failTime;
-    overlay_->addChild(box({230, 40, 40, 200}, float(d * kPointsPerMetre) - 2, -180, 4, 360));
-    auto mark = label("first failure", 14, {float(d * kPointsPerMetre) + 6, 170});
-    mark->setColor({255, 80, 80});
-    overlay_->addChild(mark);
-    failMarked_ = true;
-  }
+  if (shown_.challenge) return drawListVerdict(pathColour);
+  double speed = model_->layout().speed > 0 ? model_->layout().speed : 3;
+  bool failed = !shown_.won && shown_.compiled && shown_.failTime >= 0;
+  drawBotRun(shown_.path, shown_.touches, speed, pathColour, failed ? shown_.failTime : -1,
+             "first failure");
   for (float t : shown_.missedSuns) {
     double d = speed * t;
     auto mark = label("sun missed", 12, {float(d * kPointsPerMetre), 150});
@@ -551,8 +613,64 @@ void EditorScreen::rebuildOverlay() {
   }
 }
 
+void EditorScreen::drawBotRun(const std::vector<float>& path, const std::vector<float>& touches,
+                              double speed, Color4B colour, float failAt, const char* failText) {
+  // The player's feet every few frames, at the player's middle; the touches as ticks below.
+  for (size_t i = 0; i < path.size(); i += 3) {
+    double d = speed * double(i + 1) / 60.0 + kPlayerWidth / 2;
+    double y = (path[i] - kWindowMiddle) / kPointsPerMetre;
+    overlay_->addChild(box(colour, float(d * kPointsPerMetre) - 2, float(y * kPointsPerMetre) - 2,
+                           4, 4));
+    ++pathDots_;
+  }
+  for (float t : touches) {
+    double d = speed * t + kPlayerWidth / 2;
+    overlay_->addChild(box({255, 200, 40, 200}, float(d * kPointsPerMetre) - 1, -200, 2, 14));
+  }
+  if (failAt < 0) return;
+  double d = speed * failAt;
+  overlay_->addChild(box({230, 40, 40, 200}, float(d * kPointsPerMetre) - 2, -180, 4, 360));
+  auto mark = label(failText, 14, {float(d * kPointsPerMetre) + 6, 170});
+  mark->setColor({255, 80, 80});
+  overlay_->addChild(mark);
+  failMarked_ = true;
+}
+
+void EditorScreen::drawListVerdict(Color4B pathColour) {
+  // The list on the course: the model's best run through it, and where it dies or is first hit.
+  for (const auto& l : shown_.lists) {
+    if (l.list != currentList_) continue;
+    float failAt = l.passed() ? -1 : l.survived ? l.firstHit : l.seconds;
+    drawBotRun(l.path, l.touches, model_->layout().speedOf(currentList_), pathColour, failAt,
+               l.survived ? "first hit" : "first failure");
+  }
+}
+
+std::vector<std::string> EditorScreen::listVerdictTexts() const {
+  // Three lists a line: "0 ok   1 1 hit   2 fails 4.2 s".
+  std::vector<std::string> out;
+  if (shown_.phase != VerdictState::kDone || !shown_.challenge) return out;
+  std::string row;
+  for (size_t i = 0; i < shown_.lists.size(); ++i) {
+    const ListVerdict& l = shown_.lists[i];
+    char word[40];
+    if (l.passed())
+      std::snprintf(word, sizeof word, "%d ok", l.list);
+    else if (l.survived)
+      std::snprintf(word, sizeof word, "%d %d hit%s", l.list, l.hits, l.hits == 1 ? "" : "s");
+    else
+      std::snprintf(word, sizeof word, "%d fails %.1f s", l.list, double(l.seconds));
+    row += (row.empty() ? "" : "   ") + std::string(word);
+    if (i % 3 == 2 || i + 1 == shown_.lists.size()) {
+      out.push_back(row);
+      row.clear();
+    }
+  }
+  return out;
+}
+
 std::string EditorScreen::headline() const {
-  if (!verdict_) return options_.challenge ? "the challenge lists: no verdict here" : "no verdict";
+  if (!verdict_) return "no verdict";
   double speed = model_->layout().speed > 0 ? model_->layout().speed : 3;
   if (last_.revision != model_->revision() || last_.phase != VerdictState::kDone) return "working";
   return shown_.headline(speed);
@@ -580,7 +698,114 @@ std::optional<Vec2> EditorScreen::panelButton(const std::string& caption) const 
   return it->second;
 }
 
+void EditorScreen::selectText(std::optional<size_t> line) {
+  selection_.reset();
+  entry_.reset();
+  textLine_ = line;
+  if (line) openEntry(*line, EntryField::Line);
+  rebuildCourse();
+  rebuildPanel();
+}
+
+bool EditorScreen::openEntry(size_t line, EntryField field) {
+  const auto& lines = model_->source().lines;
+  if (line >= lines.size() || lines[line].isObject != (field != EntryField::Line)) return false;
+  std::string text = field == EntryField::Line     ? lines[line].text
+                     : field == EntryField::Params ? lines[line].object.params
+                                                   : lines[line].object.speed;
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  if (field == EntryField::Line) {
+    selection_.reset();
+    textLine_ = line;
+  }
+  entry_ = Entry{line, field, text};
+  rebuildPanel();
+  return true;
+}
+
+void EditorScreen::typeText(const std::string& text) {
+  if (!entry_) return;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') return commitEntry();
+    // An object's field is one word of its line: no spaces there.
+    if (static_cast<unsigned char>(c) < 0x20 || (c == ' ' && entry_->field != EntryField::Line))
+      continue;
+    entry_->text += c;
+  }
+  rebuildPanel();
+}
+
+void EditorScreen::commitEntry() {
+  if (!entry_) return;
+  Entry e = std::move(*entry_);
+  entry_.reset();
+  const auto& lines = model_->source().lines;
+  if (e.line >= lines.size()) return rebuildPanel();
+  bool changed = false;
+  if (e.field == EntryField::Line) {
+    // Applied (or emptied: the line goes), the line is let go: the panel shows what it did.
+    textLine_.reset();
+    if (e.text.find_first_not_of(" \t") == std::string::npos)
+      changed = model_->remove(e.line);
+    else if (e.text != lines[e.line].text)
+      changed = model_->setText(e.line, e.text);
+  } else if (lines[e.line].isObject) {
+    ObjectLine o = lines[e.line].object;
+    (e.field == EntryField::Params ? o.params : o.speed) = e.text;
+    changed = !(o == lines[e.line].object) && model_->setValues(e.line, o);
+  }
+  showMessage(changed ? "line " + std::to_string(e.line + 1) + " changed" : "unchanged");
+  afterChange();
+}
+
+void EditorScreen::addFork(bool back) {
+  if (!selection_) return;
+  const auto& layout = model_->layout();
+  const PlacedObject* at = layout.onLine(*selection_);
+  int list = at ? at->list : -1;
+  std::string name;
+  if (back) {
+    // Back to the last mark before it in its course.
+    for (const auto& f : layout.forks)
+      if (!f.back && f.list == list && f.line < *selection_) name = f.name;
+    if (name.empty()) return showMessage("no mark before this object to go back to");
+  } else {
+    for (char c = 'A'; c <= 'Z' && name.empty(); ++c) {
+      bool used = std::any_of(layout.forks.begin(), layout.forks.end(), [&](const ForkMark& f) {
+        return f.name == std::string(1, c);
+      });
+      if (!used) name = std::string(1, c);
+    }
+    if (name.empty()) name = "M" + std::to_string(layout.forks.size());
+  }
+  size_t line = *selection_ + 1;
+  model_->insertText(line, (back ? "back " : "mark ") + name);
+  showMessage(std::string(back ? "back " : "mark ") + name + " added: type to rename it");
+  selectText(line);
+  afterChange();
+}
+
+std::optional<size_t> EditorScreen::forkAt(const Vec2& p) const {
+  double d, top;
+  toCourse(p, d, top);
+  Vec2 at(float(d * kPointsPerMetre), float(top * kPointsPerMetre));
+  for (const auto& f : flags_)
+    if (f.area.containsPoint(at)) return f.line;
+  return std::nullopt;
+}
+
+std::optional<Vec2> EditorScreen::forkFlag(const std::string& text) const {
+  for (const auto& f : flags_) {
+    if (f.text != text) continue;
+    Vec2 middle(f.area.origin.x + f.area.size.width / 2, f.area.origin.y + f.area.size.height / 2);
+    return toWindow(middle.x / kPointsPerMetre, middle.y / kPointsPerMetre);
+  }
+  return std::nullopt;
+}
+
 void EditorScreen::select(std::optional<size_t> line) {
+  if (selection_ != line || !line) entry_.reset();
+  textLine_.reset();
   selection_ = line;
   if (line)
     if (const auto* o = model_->layout().onLine(*line); o && o->list >= 0) currentList_ = o->list;
@@ -624,6 +849,11 @@ bool EditorScreen::onTouchBegan(engine::Touch* touch) {
     return true;
   }
   if (!kCourseView.containsPoint(p)) return false;
+  if (auto fork = forkAt(p)) {
+    drag_ = Drag::None;
+    selectText(fork);
+    return true;
+  }
   auto hit = objectAt(p);
   if (hit) {
     drag_ = Drag::Object;
@@ -684,7 +914,7 @@ void EditorScreen::onTouchEnded(engine::Touch* touch) {
       std::string params = type == 9 ? "0.5" : (type == 8 || type == 12) ? "1" : "";
       selection_ = model_->place(tool_, d - w / 2, top + h / 2, listUnder(d), params);
       afterChange();
-    } else if (selection_) {
+    } else if (selection_ || textLine_) {
       select(std::nullopt);
     }
   }
@@ -693,6 +923,13 @@ void EditorScreen::onTouchEnded(engine::Touch* touch) {
 
 void EditorScreen::afterChange() {
   if (selection_ && !model_->layout().onLine(*selection_)) selection_.reset();
+  const auto& lines = model_->source().lines;
+  if (textLine_ && (*textLine_ >= lines.size() || lines[*textLine_].isObject)) textLine_.reset();
+  if (entry_ && (entry_->line >= lines.size() ||
+                 lines[entry_->line].isObject != (entry_->field != EntryField::Line) ||
+                 (entry_->field == EntryField::Line ? textLine_ != entry_->line
+                                                    : selection_ != entry_->line)))
+    entry_.reset();
   rebuildCourse();
   rebuildPanel();
   rebuildRuler();
@@ -707,8 +944,29 @@ void EditorScreen::keyPressed(EditorKey key) {
     case EditorKey::Down: midY_ += 20; break;
     case EditorKey::ZoomIn: zoom_ = std::min(zoom_ * 1.25, kPointsPerMetre * 3); break;
     case EditorKey::ZoomOut: zoom_ = std::max(zoom_ / 1.25, kPointsPerMetre / 8); break;
+    case EditorKey::Backspace:
+      if (entry_ && !entry_->text.empty()) {
+        // One character, not one byte of it.
+        size_t at = entry_->text.size() - 1;
+        while (at > 0 && (static_cast<unsigned char>(entry_->text[at]) & 0xC0) == 0x80) --at;
+        entry_->text.erase(at);
+        rebuildPanel();
+      }
+      return;
+    case EditorKey::Enter: return commitEntry();
+    case EditorKey::Cancel:
+      entry_.reset();
+      textLine_.reset();
+      rebuildCourse();
+      rebuildPanel();
+      return;
     case EditorKey::Delete:
-      if (selection_) {
+      if (textLine_) {
+        model_->remove(*textLine_);
+        textLine_.reset();
+        entry_.reset();
+        status_ = "line deleted";
+      } else if (selection_) {
         model_->remove(*selection_);
         selection_.reset();
         status_ = "deleted";
@@ -769,6 +1027,7 @@ void EditorScreen::tick(float) {
     if (now.phase == VerdictState::kDone) shown_ = now;
     last_ = std::move(now);
     rebuildOverlay();
+    if (shown_.challenge) rebuildPanel();  // the lists' results stand there
   }
 }
 

@@ -8,8 +8,15 @@
 // at the top, with the bot's path drawn on the course and the point where a run first fails
 // marked; the checker's findings and the compiler's faults are shown at their objects and lines.
 //
-// Keys and the wheel come from the host (the desktop's editor window, or a test) through
-// keyPressed() and wheel(): the engine itself has touches and the back key only.
+// Forks (mark/back lines) stand as flags on the platform they name; a tap on one selects its
+// line, which the panel's text entry edits. The selected object's panel adds forks after it and
+// opens its p= and v= texts in the entry. For the challenge file the panel shows the list on the
+// course: its speed line in the entry, the list removed whole, and the verdict list by list.
+//
+// Keys, typed text and the wheel come from the host (the desktop's editor window, or a test)
+// through keyPressed(), typeText() and wheel(): the engine itself has touches and the back key
+// only. While the entry is open, typed text goes into it; Enter applies it as one change,
+// Escape (Cancel) closes it.
 #pragma once
 
 #include <functional>
@@ -41,7 +48,13 @@ enum class EditorKey {
   Left, Right, Up, Down, Delete, Undo, Redo, Save, ZoomIn, ZoomOut, Grid, Restore, Drop,
   PlayStart,  // the real game from the level's start
   PlayHere,   // the real game from the point under the pointer
+  // The text entry (while one is open).
+  Backspace, Enter, Cancel,
 };
+
+// What the panel's text entry edits: a whole text line (a fork, a list's header or speed), or
+// an object's p= or v= text.
+enum class EntryField { Line, Params, Speed };
 
 class EditorScreen : public engine::Layer {
  public:
@@ -64,6 +77,17 @@ class EditorScreen : public engine::Layer {
   void onTouchEnded(engine::Touch* touch) override;
 
   void keyPressed(EditorKey key);
+  // Text typed on the keyboard (UTF-8), for the open entry.
+  void typeText(const std::string& text);
+  // Opens the entry on `line` (a text line, or an object's p=/v=); false for a line that has
+  // no such text.
+  bool openEntry(size_t line, EntryField field);
+  bool editingText() const { return entry_.has_value(); }
+  const std::string& entryText() const { return entry_ ? entry_->text : kNoText; }
+  // The selected text line (a fork, a list header), when one is.
+  std::optional<size_t> textSelection() const { return textLine_; }
+  // Window points of the fork flags now drawn, by their text ("mark A", "back A").
+  std::optional<engine::Vec2> forkFlag(const std::string& text) const;
   // Wheel steps: positive scrolls the course on (to the right).
   void wheel(float steps);
   // Where the pointer is (the host reports mouse motion; a touch sets it too).
@@ -105,6 +129,8 @@ class EditorScreen : public engine::Layer {
   // Texts of the panel and of the markers (findings, faults) now on screen.
   std::vector<std::string> panelTexts() const;
   std::vector<std::string> markerTexts() const;
+  // The challenge verdict list by list, as the panel shows it.
+  std::vector<std::string> listVerdictTexts() const;
   size_t pathDotCount() const { return pathDots_; }
   bool failMarked() const { return failMarked_; }
   // The objects drawn now (those in view or near it).
@@ -124,6 +150,9 @@ class EditorScreen : public engine::Layer {
   void buildPalette();
   void rebuildCourse();
   void rebuildOverlay();
+  void drawListVerdict(engine::Color4B pathColour);
+  void drawBotRun(const std::vector<float>& path, const std::vector<float>& touches, double speed,
+                  engine::Color4B colour, float failAt, const char* failText);
   void rebuildPanel();
   void rebuildRuler();
   void placeCourseNode();
@@ -135,6 +164,19 @@ class EditorScreen : public engine::Layer {
   void panelStep(const std::string& what, double by);
   void addList();
   void nextList();
+  void addFork(bool back);
+  void commitEntry();
+  void selectText(std::optional<size_t> line);
+  void panelButtons(const std::vector<std::string>& captions, float top,
+                    const std::function<void(const std::string&)>& run);
+  std::optional<size_t> forkAt(const engine::Vec2& point) const;
+
+  struct Entry {
+    size_t line;
+    EntryField field;
+    std::string text;
+  };
+  static inline const std::string kNoText;
 
   EditorOptions options_;
   std::unique_ptr<EditorModel> model_;
@@ -147,6 +189,14 @@ class EditorScreen : public engine::Layer {
   double zoom_ = kPointsPerMetre * 0.8;
   double midY_ = kCourseView.origin.y + kCourseView.size.height * 0.5;
   std::optional<size_t> selection_;
+  std::optional<size_t> textLine_;
+  std::optional<Entry> entry_;
+  struct Flag {
+    size_t line;
+    std::string text;
+    engine::Rect area;  // course points
+  };
+  std::vector<Flag> flags_;
   int currentList_ = 0;  // the challenge list new objects go to when nothing is selected
   std::string tool_;
   std::string status_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/storage/AtomicFile.h"
+#include "tools/editor/LevelSource.h"
 #include "tools/editor/Subprocess.h"
 #include "tools/levels/LevelData.h"
 
@@ -33,29 +34,35 @@ bool linkAll(const std::string& from, const std::string& to, const std::string& 
 
 }  // namespace
 
-std::string levelFileIn(const std::string& root, int level) {
-  return root + "/" + levels::levelFileName(level, false);
+std::string levelFileIn(const std::string& root, int level, bool challenge) {
+  return root + "/" + levels::levelFileName(level, challenge);
 }
 
-bool linkLevelRoot(const std::string& assets, const std::string& root, int level) {
+bool linkLevelRoot(const std::string& assets, const std::string& root, int level,
+                   bool challenge) {
   struct stat st;
   if (::stat((root + "/levels").c_str(), &st) == 0) return true;
   if (::mkdir(root.c_str(), 0755) != 0 && errno != EEXIST) return false;
   if (::mkdir((root + "/levels").c_str(), 0755) != 0 && errno != EEXIST) return false;
-  std::string mine = levels::levelFileName(level, false);  // levels/LevelS_NN.plist
+  std::string mine = levels::levelFileName(level, challenge);  // levels/LevelS_NN.plist
   return linkAll(assets, root, "levels") &&
          linkAll(assets + "/levels", root + "/levels", mine.substr(mine.find('/') + 1));
 }
 
 std::string compileLevelText(const std::string& python, const std::string& compiler,
                              const std::string& sourceText, const std::string& workDir,
-                             const std::string& out) {
+                             const std::string& out, double startSeconds) {
   const std::string source = workDir + "/edit.lvl";
   std::string why = engine::writeFileAtomically(source, sourceText);
   if (!why.empty()) return why;
   ::unlink(out.c_str());
   Subprocess run;
-  auto result = run.run({python, compiler, "--file", source, out});
+  std::vector<std::string> args{python, compiler, "--file", source, out};
+  if (startSeconds > 0) {
+    args.push_back("--start");
+    args.push_back(formatNumber(startSeconds));
+  }
+  auto result = run.run(args);
   if (result.exitCode == 0) return "";
   std::string line = result.errors.substr(0, result.errors.find('\n'));
   size_t at = line.find(".lvl: ");

@@ -21,10 +21,29 @@ std::vector<float> numbersAfter(std::istringstream& in) {
 
 }  // namespace
 
+const ListVerdict* VerdictState::firstFailingList() const {
+  for (const auto& l : lists)
+    if (!l.passed()) return &l;
+  return nullptr;
+}
+
 std::string VerdictState::headline(double speed) const {
-  char buf[64];
+  char buf[96];
   if (phase != kDone) return "working";
   if (!compiled) return "not compiled: " + compileError;
+  if (challenge) {
+    if (lists.empty()) return "no list judged";
+    const ListVerdict* failing = firstFailingList();
+    if (!failing) return "every list survivable (" + std::to_string(lists.size()) + ")";
+    if (failing->survived)
+      std::snprintf(buf, sizeof buf, "list %d survived only with %d hit%s, the first at %.1f s",
+                    failing->list, failing->hits, failing->hits == 1 ? "" : "s",
+                    double(failing->firstHit));
+    else
+      std::snprintf(buf, sizeof buf, "list %d not survivable: the first failure at %.1f s",
+                    failing->list, double(failing->seconds));
+    return buf;
+  }
   if (!won) {
     std::snprintf(buf, sizeof buf, "not winnable: the first failure at %.1f s", double(failTime));
     return buf;
@@ -70,6 +89,18 @@ void readProverOutput(const std::string& output, VerdictState& s) {
       s.touches = numbersAfter(in);
     } else if (word == "path") {
       s.path = numbersAfter(in);
+    } else if (word == "list") {
+      ListVerdict l;
+      std::string how;
+      in >> l.list >> how >> l.hits >> l.seconds >> l.firstHit;
+      l.survived = how == "won";
+      s.challenge = true;
+      s.lists.push_back(std::move(l));
+    } else if ((word == "ltouches" || word == "lpath") && !s.lists.empty()) {
+      int list = -1;
+      in >> list;
+      if (list != s.lists.back().list) continue;
+      (word == "ltouches" ? s.lists.back().touches : s.lists.back().path) = numbersAfter(in);
     }
   }
 }
@@ -118,7 +149,8 @@ VerdictState Verdict::waitFor(uint64_t revision) const {
 }
 
 bool Verdict::prepareRoot() {
-  return !workDir_.empty() && linkLevelRoot(setup_.assets, root_, setup_.level);
+  return !workDir_.empty() &&
+         linkLevelRoot(setup_.assets, root_, setup_.level, setup_.challenge);
 }
 
 void Verdict::work() {
@@ -137,12 +169,20 @@ void Verdict::work() {
     VerdictState answer;
     answer.revision = revision;
     answer.phase = VerdictState::kDone;
-    const std::string levelFile = levelFileIn(root_, setup_.level);
+    answer.challenge = setup_.challenge;
+    const std::string levelFile = levelFileIn(root_, setup_.level, setup_.challenge);
     answer.compileError = prepareRoot() ? compileLevelText(setup_.python, setup_.compiler, text,
                                                            workDir_, levelFile)
                                         : "no work folder";
     answer.compiled = answer.compileError.empty();
-    if (answer.compiled) {
+    if (answer.compiled && setup_.challenge) {
+      auto run = prover_.run({setup_.prover, "--root", root_, "--challenge"});
+      readProverOutput(run.output, answer);
+      if (run.exitCode != 0 && answer.lists.empty()) {
+        answer.compiled = false;
+        answer.compileError = "the challenge file did not open";
+      }
+    } else if (answer.compiled) {
       std::string replay = workDir_ + "/proven-" + std::to_string(revision) + ".replay";
       auto run = prover_.run({setup_.prover, "--root", root_, "--level",
                               std::to_string(setup_.level), "--replay", replay});

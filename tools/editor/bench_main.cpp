@@ -25,7 +25,7 @@ namespace {
 
 const std::string kRepo = ZB_SOURCE_DIR;
 
-void benchVerdict(const char* name, int level) {
+void benchVerdict(const char* name, int level, bool challenge = false) {
   auto text = engine::readWholeFile(kRepo + "/assets-src/levels/" + name + ".lvl");
   if (!text) return;
   VerdictSetup setup;
@@ -33,12 +33,19 @@ void benchVerdict(const char* name, int level) {
   setup.prover = ZB_EDIT_VERDICT;
   setup.compiler = kRepo + "/tools/levels/compile_levels.py";
   setup.level = level;
+  setup.challenge = challenge;
   Verdict verdict(setup);
   auto t0 = Clock::now();
   verdict.submit(1, *text);
   VerdictState s = verdict.waitFor(1);
   double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  auto file = levels::loadLevel(kRepo + "/assets/" + levels::levelFileName(level, false), false);
+  auto file = levels::loadLevel(kRepo + "/assets/" + levels::levelFileName(level, challenge),
+                                challenge);
+  if (challenge) {
+    std::printf("verdict %-10s (%zu lists):         %5.2f s  %s\n", name, file.scripts.size(),
+                seconds, s.headline(3).c_str());
+    return;
+  }
   std::printf("verdict %-10s (a %4.1f s level): %5.2f s  %s\n", name, double(file.length()),
               seconds, s.headline(3).c_str());
 }
@@ -104,6 +111,7 @@ void benchFrames(bool pictures) {
 int main() {
   benchVerdict("Level2_01", 8);
   benchVerdict("Level4_06", 29);
+  benchVerdict("Level1_09", 0, true);
   benchFrames(false);
   benchFrames(true);
   return 0;

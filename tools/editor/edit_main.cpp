@@ -6,7 +6,9 @@
 // Mouse: pick in the palette, click the course to place, drag to move, drag empty ground to
 // scroll; the wheel scrolls. Keys: arrows scroll, +/- zoom, Delete removes, Ctrl+Z / Ctrl+Y undo
 // and redo, Ctrl+S saves, G switches the grid, F5 plays from the start, F6 from the pointer,
-// Escape ends a run; R / N take or drop changes a killed editor left.
+// Escape ends a run; R / N take or drop changes a killed editor left. A click on a fork's flag
+// (or "edit p=", "list speed", ...) opens the panel's text entry: typing goes there, Backspace,
+// Enter applies, Escape closes it.
 #include <SDL.h>
 
 #include <cstdio>
@@ -75,6 +77,16 @@ std::optional<EditorKey> keyOf(const SDL_KeyboardEvent& key) {
   return std::nullopt;
 }
 
+// Keys while the panel's text entry is open: the rest arrives as typed text.
+std::optional<EditorKey> entryKeyOf(const SDL_KeyboardEvent& key) {
+  switch (key.keysym.sym) {
+    case SDLK_BACKSPACE: return EditorKey::Backspace;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return EditorKey::Enter;
+    case SDLK_ESCAPE: return EditorKey::Cancel;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,9 +113,23 @@ int main(int argc, char** argv) {
   EditorInput input(host);
   desktop::InputRouter router(input, EditorScreen::kWindow);
   router.setWindowSize(window->windowSize());
+  SDL_StartTextInput();
   while (!input.quitting()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      const bool typing = !host.playing() && host.screen()->editingText();
+      if (typing && event.type == SDL_TEXTINPUT) {
+        host.screen()->typeText(event.text.text);
+        continue;
+      }
+      if (typing && event.type == SDL_KEYDOWN) {
+        bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+        if (auto key = entryKeyOf(event.key)) {
+          host.screen()->keyPressed(*key);
+          continue;
+        }
+        if (!ctrl) continue;  // a letter: it comes as text
+      }
       if (event.type == SDL_KEYDOWN && !host.playing()) {
         if (auto key = keyOf(event.key)) {
           host.screen()->keyPressed(*key);

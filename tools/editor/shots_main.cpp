@@ -4,6 +4,8 @@
 //
 // Opens a copy of a kept level in the editor, waits for its verdict and writes
 // OUTDIR/editor-won.png; then breaks a jump (a gap too wide) and writes OUTDIR/editor-not-winnable.png.
+// Then the challenge file with its verdict list by list, its fork flags and a list's speed open in
+// the text entry: OUTDIR/editor-challenge.png.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -84,5 +86,23 @@ int main(int argc, char** argv) {
   await(harness, screen);
   std::printf("%s\n", screen->headline().c_str());
   ok = harness.screenshot(out + "/editor-not-winnable.png") && ok;
+
+  auto lists = engine::readWholeFile(repo + "/assets-src/levels/Level1_09.lvl");
+  if (!lists || !engine::writeFileAtomically(dir.file("Level1_09.lvl"), *lists).empty()) return 1;
+  EditorOptions challenge = options;
+  challenge.files.source = dir.file("Level1_09.lvl");
+  challenge.files.compiled = dir.file("Level1_09.plist");
+  challenge.challenge = true;
+  challenge.level = 0;
+  harness.run(EditorScreen::scene(challenge));
+  harness.step();
+  screen = dynamic_cast<EditorScreen*>(harness.find({EditorScreen::kLayerTag}));
+  if (!screen) return 1;
+  await(harness, screen);
+  if (auto speed = screen->model().listSpeedLine(0)) screen->openEntry(*speed, EntryField::Line);
+  screen->scrollTo(-3);
+  harness.step();
+  std::printf("%s\n", screen->headline().c_str());
+  ok = harness.screenshot(out + "/editor-challenge.png") && ok;
   return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // (the real game needs the process's engine to itself; the editor's window keeps its own).
 //
 //   zb_edit_verdict --root DIR --level INDEX [--replay FILE]
+//   zb_edit_verdict --root DIR --challenge
 //
 // DIR is a resource root holding the level file being edited. The bot plans on the course model
 // and proves on the real game; the answer is a few lines the editor reads:
@@ -13,6 +14,14 @@
 //   touches SECONDS...
 //   path POINTS...           the player's feet per frame of the run shown
 // --replay writes the winning run as a kept replay.
+//
+// The challenge file is judged list by list on the course model alone: each list, from a fresh
+// start on the rainbow ground, must be survivable without a hit for as long as its objects keep
+// coming. One block per list:
+//   list K won|lost HITS SECONDS FIRSTHIT   SECONDS: the list's length, or how far its best run
+//                                  got; FIRSTHIT: list time of the first hit (-1 for none)
+//   ltouches K SECONDS...
+//   lpath K POINTS...
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -73,21 +82,85 @@ std::vector<float> missedSuns(const CourseModel& model, const std::vector<int>& 
   return missed;
 }
 
+// The level time of the first hit a run takes with these touches, -1 for none.
+float firstHit(const CourseModel& model, const std::vector<int>& touches, int maxFrames) {
+  RunState s = model.start();
+  size_t next = 0;
+  while (s.frame < maxFrames && !s.dead && !s.won) {
+    while (next < touches.size() && touches[next] <= s.frame) {
+      if (touches[next] == s.frame) model.touch(s);
+      ++next;
+    }
+    model.step(s);
+    if (s.hits > 0) return float(s.frame) * kFrame;
+  }
+  return -1;
+}
+
+// Seconds of list time the run must live past the last object's creation: it has crossed
+// the screen to the player by then.
+constexpr float kListTail = 3;
+
+int judgeChallenge(const std::string& root, const Catalogue& catalogue) {
+  const std::string path = root + "/" + levelFileName(0, true);
+  for (const auto& fault : checkLevelFile(path, true, catalogue))
+    std::printf("checker %s\n", fault.c_str());
+  auto file = loadLevel(path, true);
+  if (!file.loaded) return 1;
+  for (size_t k = 0; k < file.scripts.size(); ++k) {
+    Course course = buildCourse(file, k, catalogue, true);
+    CourseModel model(course);
+    PlanGoal goal;
+    goal.surviveFrames = int((course.length + kListTail) / kFrame);
+    Plan plan = planCourse(model, goal);
+    std::vector<float> path;
+    std::vector<int> touches = plan.touches;
+    int reached = plan.won ? goal.surviveFrames : plan.framesReached;
+    if (!plan.won) {
+      // The run that got furthest: the best plan that lives until just before then.
+      PlanGoal furthest = goal;
+      furthest.surviveFrames = std::max(1, plan.framesReached - 2);
+      touches = planCourse(model, furthest).touches;
+    }
+    replay(model, touches, reached, &path);
+    int hits = plan.won ? plan.end.hits : 0;
+    std::printf("list %zu %s %d %.3f %.3f\n", k, plan.won ? "won" : "lost", hits,
+                double(plan.won ? course.length : float(reached) * kFrame),
+                double(hits > 0 ? firstHit(model, touches, reached) : -1.0f));
+    std::vector<float> times;
+    for (int f : touches) times.push_back(touchTime(f));
+    std::printf("ltouches %zu", k);
+    for (float t : times) std::printf(" %.4f", double(t));
+    std::printf("\nlpath %zu", k);
+    for (float y : path) std::printf(" %.0f", double(y));
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string root, replayFile;
   int level = -1;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool challenge = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--challenge") == 0) {
+      challenge = true;
+      continue;
+    }
+    if (i + 1 >= argc) break;
     if (std::strcmp(argv[i], "--root") == 0)
-      root = argv[i + 1];
+      root = argv[++i];
     else if (std::strcmp(argv[i], "--level") == 0)
-      level = std::atoi(argv[i + 1]);
+      level = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--replay") == 0)
-      replayFile = argv[i + 1];
+      replayFile = argv[++i];
   }
-  if (root.empty() || level < 0 || level > 31) {
-    std::fprintf(stderr, "usage: zb_edit_verdict --root DIR --level 0-31 [--replay FILE]\n");
+  if (root.empty() || (!challenge && (level < 0 || level > 31))) {
+    std::fprintf(stderr,
+                 "usage: zb_edit_verdict --root DIR (--level 0-31 [--replay FILE] | --challenge)\n");
     return 2;
   }
   engine::Harness::setDefaultResourceRoot(root);
@@ -96,6 +169,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "[editor] %s/gameobjects.plist: missing\n", root.c_str());
     return 1;
   }
+  if (challenge) return judgeChallenge(root, catalogue);
   const std::string levelPath = root + "/" + levelFileName(level, false);
   for (const auto& fault : checkLevelFile(levelPath, false, catalogue))
     std::printf("checker %s\n", fault.c_str());

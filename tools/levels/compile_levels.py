@@ -3,8 +3,9 @@
 
 Usage: compile_levels.py [SOURCE_DIR [RESOURCE_ROOT]]
        (defaults: assets-src/levels and assets, relative to the repository)
-       compile_levels.py --file SOURCE.lvl OUT.plist
-       (one source, as the level editor saves it; exit 1 with the fault line when it fails)
+       compile_levels.py --file SOURCE.lvl OUT.plist [--start SECONDS]
+       (one source, as the level editor saves it; exit 1 with the fault line when it fails;
+       --start: the level clock starts at SECONDS, for the editor's play from a point)
 
 A level source describes a course the way a designer thinks of it: where along the
 course each object stands, how high, how long. The compiler turns that into level
@@ -128,14 +129,15 @@ def place(course, fields):
         course.platform = (d, top, extent)
 
 
-def script_of(course):
+def script_of(course, start=0.0):
     # An object passes the player's column when its course point d does (d metres at
     # the level speed), whatever its own speed; it is created as it reaches the
-    # spawn line, or at time 0 where it is when it should already be on screen.
+    # spawn line, or when the clock starts (0, or `start`) where it is when it should
+    # already be on screen.
     records = []
     for d, top, name, length, params, speed, flip in course.items:
         arrival = d / course.speed
-        t = round(max(0.0, arrival - (SPAWN_X - PLAYER_X) / speed), 2)
+        t = round(max(start, arrival - (SPAWN_X - PLAYER_X) / speed), 2)
         x_spawn = PLAYER_X + speed * (arrival - t)
         records.append((t, d, {
             "name": name, "speed": fmt(-speed), "x": fmt(x_spawn), "y": fmt(top),
@@ -145,7 +147,7 @@ def script_of(course):
     return {str(i): rec for i, (_, _, rec) in enumerate(records)}
 
 
-def compile_source(text):
+def compile_source(text, start=0.0):
     """Source text -> the level file's dictionary. Raises SourceError(line, reason)."""
     settings = {}
     lists = {}
@@ -202,7 +204,7 @@ def compile_source(text):
     else:
         if not course.items:
             raise SourceError("no objects")
-        level = {"gameobjects": script_of(course)}
+        level = {"gameobjects": script_of(course, start)}
     if settings:
         level["settings"] = settings
     return level
@@ -229,11 +231,11 @@ def compile_dir(source_dir, root):
     return failures
 
 
-def compile_file(source, out):
+def compile_file(source, out, start=0.0):
     with open(source, encoding="utf-8") as f:
         text = f.read()
     try:
-        level = compile_source(text)
+        level = compile_source(text, start)
     except SourceError as e:
         print("[levels] %s: %s" % (source, e), file=sys.stderr)
         return 1
@@ -245,6 +247,15 @@ def compile_file(source, out):
 def main(argv):
     if len(argv) == 4 and argv[1] == "--file":
         return compile_file(argv[2], argv[3])
+    if len(argv) == 6 and argv[1] == "--file" and argv[4] == "--start":
+        try:
+            start = float(argv[5])
+        except ValueError:
+            start = -1.0
+        if not start >= 0:
+            print("[levels] --start needs seconds, not '%s'" % argv[5], file=sys.stderr)
+            return 2
+        return compile_file(argv[2], argv[3], start)
     repo = os.path.join(HERE, "..", "..")
     source_dir = argv[1] if len(argv) > 1 else os.path.join(repo, "assets-src", "levels")
     root = argv[2] if len(argv) > 2 else os.path.join(repo, "assets")
