@@ -119,8 +119,17 @@ void WebApp::frame(double now) {
   int due = background_ ? 0 : pacer_.advance(now - lastFrame_);
   lastFrame_ = now;
   if (testReplay_ && !background_) due = testReplay_->stepsPerFrame();
+  // A replayed run's undrawn steps are timed together (the browser's clock is coarse), once the
+  // player is placed: the page's own figure of a level frame's cost.
+  const GameLayer* layer = testReplay_ ? runningGameLayer() : nullptr;
+  const bool timed = layer && layer->isTouchEnabled() && !layer->hasRunEnded();
+  const double begin = emscripten_get_now();
   for (int i = 0; i < due; ++i) {
     const bool replaying = testReplay_ != nullptr;
+    if (timed && i + 1 == due) {
+      testStepMs_ += emscripten_get_now() - begin;
+      testSteps_ += i;
+    }
     step(i + 1 == due);
     if (replaying && !testReplay_) break;  // the run ended: real time again from here
   }
@@ -152,6 +161,8 @@ bool WebApp::playReplay(const std::string& text, int stepsPerFrame, std::string&
   }
   LevelRunOptions run;
   if (!LevelReplay::fromText(text, run, error)) return false;
+  testStepMs_ = 0;
+  testSteps_ = 0;
   testReplay_ = std::make_unique<WebTestReplay>(run, stepsPerFrame);
   testReplay_->start();
   return true;
@@ -222,6 +233,8 @@ EMSCRIPTEN_KEEPALIVE void zb_web_background(int hidden) {
   if (web::WebApp::get().running()) web::WebApp::get().setBackground(hidden != 0);
 }
 EMSCRIPTEN_KEEPALIVE int zb_web_frames() { return web::WebApp::get().framesRun(); }
+// The last test replay's mean cost of a timed step, in microseconds (0: none timed).
+EMSCRIPTEN_KEEPALIVE double zb_web_test_step_us() { return web::WebApp::get().testStepMicroseconds(); }
 EMSCRIPTEN_KEEPALIVE int zb_web_storage_settled() {
   const web::WebStorage* storage = web::WebApp::get().storage();
   return storage && storage->settled() ? 1 : 0;

@@ -54,6 +54,8 @@ class WebApp {
   // `stepsPerFrame` whole steps every animation frame (faster than real time) until its run ends.
   void enableTestHooks() { testHooks_ = true; }
   bool playReplay(const std::string& text, int stepsPerFrame, std::string& error);
+  // The replay's undrawn steps with the player placed: their mean cost (0 before any).
+  double testStepMicroseconds() const { return testSteps_ ? 1000 * testStepMs_ / testSteps_ : 0; }
 
  private:
   void launch();
@@ -73,6 +75,8 @@ class WebApp {
   int framesRun_ = 0;
   bool testHooks_ = false;
   std::unique_ptr<WebTestReplay> testReplay_;
+  double testStepMs_ = 0;
+  long testSteps_ = 0;
 };
 
 }  // namespace web

@@ -299,6 +299,10 @@ test('a reload during a won level\'s save, many times: each load reads one whole
   const playAt = events.find((e) => e.name === 'play');
   figures.push(`a won level 1-1 replayed in the page: ${((events[wonAt].t - playAt.t) / 1000).toFixed(2)} s of wall time ` +
     `to the saved win; its copy to IndexedDB ${copyMs.toFixed(1)} ms`);
+  const pageStepUs = await probe(won.page, 'zb_web_test_step_us');
+  const native = JSON.parse(execFileSync(path.join(root, 'build/tools/web/zb-frame-time'), [WIN_REPLAY, '5']).toString());
+  figures.push(`simulated level frame in the page (chromium, undrawn steps of level 1-1): ${pageStepUs.toFixed(1)} us, ` +
+    `native ${native.us_per_frame.toFixed(1)} us, ratio ${(pageStepUs / native.us_per_frame).toFixed(2)}`);
   await reloadGame(won.page);
   assert.strictEqual(await winRecord(won.page), whole, 'the win survived a reload');
   await won.context.close();
