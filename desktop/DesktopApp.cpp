@@ -24,8 +24,8 @@
 #include "engine/host/InProcessHost.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/resources/BandedPngWriter.h"
 #include "engine/resources/Files.h"
-#include "engine/resources/Image.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/KeyValueStore.h"
@@ -147,7 +147,14 @@ int DesktopApp::runHeadless() {
     if (auto* headless = dynamic_cast<engine::HeadlessRenderer*>(renderer_.get()))
       headless->releaseCurrent();
   });
+  // Pictures are decoded when first drawn, not when loaded: the launch loads every sheet of the
+  // title and the menus, of which a headless run's first frames draw one or two, and the rest
+  // would only be decoded, held and thrown away again.
+  engine::TextureCache::getInstance()->setDecodesPixels(false);
   const bool launched = startGame(options_.windowSize);
+  // A first launch writes the whole record; its sync is paid here, while the driver is still
+  // starting, and the run's shut-down has nothing left to sync unless the run saves again.
+  if (launched) engine::KeyValueStore::getInstance()->checkpoint();
   phase("launch");
   eglStart.join();
   phase("EGL context");
@@ -170,10 +177,34 @@ int DesktopApp::runHeadless() {
   engine::logDebug("DesktopApp", "textures: %.1f MB of pixels on the GPU, %.1f MB held in memory",
                    double(engine::TextureCache::getInstance()->pixelBytes()) / 1e6,
                    double(engine::TextureCache::getInstance()->residentBytes()) / 1e6);
-  const bool shot = writeScreenshot();
-  phase("screenshot");
-  shutDown();
-  phase("shut-down");
+  // The frame is read back here (the context is this thread's) and compressed and written on a
+  // thread of its own while the game shuts down: the scene's exit and the record's last save
+  // need neither the picture nor the driver, and the run is over when both are done.
+  bool shot = true;
+  if (!options_.screenshotPath.empty()) {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const Clock::time_point readStart = Clock::now();
+    shot = readScreenshot(width, height, rgba);
+    const double readMs = std::chrono::duration<double, std::milli>(Clock::now() - readStart).count();
+    phase("screenshot");
+    ScreenshotWrite written;
+    std::thread writer;
+    if (shot) {
+      writer = std::thread([&] { written = writeScreenshotFile(rgba, width, height); });
+    }
+    shutDownGame();
+    if (writer.joinable()) writer.join();
+    phase("shut-down");
+    if (shot) reportScreenshot(written, width, height, readMs);
+    shot = shot && written.ok;
+  } else {
+    phase("screenshot");
+    shutDownGame();
+    phase("shut-down");
+  }
+  // The driver is left to the process's exit (main ends a headless run without the C++ exit
+  // path): tearing the context down costs milliseconds and saves nothing.
   engine::logDebug("DesktopApp", "headless run: %s", phases.c_str());
   return shot ? 0 : 1;
 }
@@ -249,26 +280,54 @@ bool DesktopApp::writeScreenshot() {
   if (options_.screenshotPath.empty()) return true;
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
-  engine::Image image;
   const auto start = std::chrono::steady_clock::now();
-  const bool read = renderer_ && renderer_->readPixels(width, height, rgba);
-  const auto readDone = std::chrono::steady_clock::now();
-  if (!read || !image.initWithRawData(rgba.data(), width, height, true) ||
-      !image.saveToPng(options_.screenshotPath, engine::Image::PngCompression::Fast)) {
-    std::fprintf(stderr, "zunbaro: could not write the screenshot %s\n", options_.screenshotPath.c_str());
-    return false;
+  if (!readScreenshot(width, height, rgba)) return false;
+  const double readMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const ScreenshotWrite written = writeScreenshotFile(rgba, width, height);
+  reportScreenshot(written, width, height, readMs);
+  return written.ok;
+}
+
+bool DesktopApp::readScreenshot(int& width, int& height, std::vector<uint8_t>& rgba) {
+  if (renderer_ && renderer_->readPixels(width, height, rgba)) return true;
+  std::fprintf(stderr, "zunbaro: could not write the screenshot %s\n", options_.screenshotPath.c_str());
+  return false;
+}
+
+DesktopApp::ScreenshotWrite DesktopApp::writeScreenshotFile(const std::vector<uint8_t>& rgba,
+                                                           int width, int height) const {
+  ScreenshotWrite result;
+  const auto start = std::chrono::steady_clock::now();
+  // The pixels are premultiplied as the renderer blends them; the file holds straight alpha.
+  result.ok = engine::writeBandedPng(options_.screenshotPath, rgba.data(), width, height,
+                                     result.error);
+  result.pngMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return result;
+}
+
+void DesktopApp::reportScreenshot(const ScreenshotWrite& write, int width, int height,
+                                  double readMs) const {
+  if (!write.ok) {
+    engine::logWarning("DesktopApp", "cannot write %s: %s", options_.screenshotPath.c_str(),
+                       write.error.c_str());
+    std::fprintf(stderr, "zunbaro: could not write the screenshot %s\n",
+                 options_.screenshotPath.c_str());
+    return;
   }
-  const auto written = std::chrono::steady_clock::now();
   engine::logDebug("DesktopApp", "%dx%d frame %d to %s (read %.1f ms, PNG %.1f ms)", width, height,
-                   framesRun_, options_.screenshotPath.c_str(),
-                   std::chrono::duration<double, std::milli>(readDone - start).count(),
-                   std::chrono::duration<double, std::milli>(written - readDone).count());
-  return true;
+                   framesRun_, options_.screenshotPath.c_str(), readMs, write.pngMs);
 }
 
 void DesktopApp::shutDown() {
-  if (shutDown_) return;
-  shutDown_ = true;
+  shutDownGame();
+  releaseDriver();
+}
+
+void DesktopApp::shutDownGame() {
+  if (gameShutDown_) return;
+  gameShutDown_ = true;
   if (recorder_) recorder_->finish();
   // The running scene exits first: whatever it saves on the way out reaches the store.
   Director::getInstance()->end();
@@ -278,6 +337,11 @@ void DesktopApp::shutDown() {
   engine::host::setBackend(nullptr);
   hostBackend_.reset();
   engine::Audio::getInstance()->setBackend(nullptr);
+}
+
+void DesktopApp::releaseDriver() {
+  if (driverReleased_) return;
+  driverReleased_ = true;
   Director::getInstance()->setRenderer(nullptr);
   renderer_.reset();
   if (window_) window_->close();

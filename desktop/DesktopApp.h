@@ -43,7 +43,20 @@ class DesktopApp : private GameInput {
   // Returns true when the frame was drawn.
   bool stepOneFrame(double interval, engine::Director::Draw draw);
   bool writeScreenshot();
+  // The frame on screen now, for a screenshot (before a swap leaves the back buffer undefined).
+  bool readScreenshot(int& width, int& height, std::vector<uint8_t>& rgba);
+  // Compresses and writes a read frame; no GL, no log line (it may run on a thread of its own).
+  struct ScreenshotWrite {
+    bool ok = false;
+    std::string error;
+    double pngMs = 0;
+  };
+  ScreenshotWrite writeScreenshotFile(const std::vector<uint8_t>& rgba, int width, int height) const;
+  void reportScreenshot(const ScreenshotWrite& write, int width, int height, double readMs) const;
+  // The game's end (scenes, host, the record) and then the driver's (renderer, window).
   void shutDown();
+  void shutDownGame();
+  void releaseDriver();
 
   // GameInput
   void touchBegan(int id, const engine::Vec2& viewPoint) override;
@@ -61,7 +74,8 @@ class DesktopApp : private GameInput {
   std::shared_ptr<engine::Renderer> renderer_;
   std::unique_ptr<WindowSystem> window_;  // the window run only
   bool quitRequested_ = false;
-  bool shutDown_ = false;
+  bool gameShutDown_ = false;
+  bool driverReleased_ = false;
   int framesRun_ = 0;
   std::unique_ptr<ReplayRecorder> recorder_;  // --record
   std::unique_ptr<ReplayPlayer> replay_;      // --replay in the window

@@ -111,12 +111,8 @@ void UserOptions::resetForTests(engine::KeyValueStore* store) {
   saveDepth_ = 0;
   pendingCopy_.clear();
   unsentCopy_.clear();
-  stage_ = -1;
-  continuePresent_ = false;
-  continueTime_ = 0;
-  continueIndex_ = 0;
-  continueScore_ = 0;
-  forgetLocalization();
+  runFlow_ = RunFlow{};
+  localization() = Localization{};
 }
 
 void UserOptions::beginTrans() { sharedUserOptions()->trophyAwarded_ = false; }
@@ -220,7 +216,7 @@ void UserOptions::reset() {
   record_schema::writeFirstRunValues(*s);
 
   const std::string copy = AndroidRecorder::getRecord();
-  if (!copy.empty()) applyHostCopy(copy, true);
+  if (!copy.empty()) host_copy::decodeHostCopy(copy, true, *s);
   s->flush();
 }
 
@@ -239,10 +235,6 @@ void UserOptions::loadFromSDCard() {
     AndroidRecorder::saveRecord(last);
     return;
   }
-  applyHostCopy(copy, false);
+  host_copy::decodeHostCopy(copy, false, *s);
   // Not flushed here: the next save commits it.
-}
-
-void UserOptions::applyHostCopy(const std::string& copy, bool firstRun) {
-  host_copy::decodeHostCopy(copy, firstRun, *store());
 }

@@ -1,6 +1,8 @@
 // UserOptions: the player record, the one keeper of everything the game persists.
 //
-// Values live in the engine's KeyValueStore under fixed keys. The wallet (hearts "coins", gold
+// Values live in the engine's KeyValueStore under the keys of one table (RecordSchema.h: type,
+// first-run value, place in the host copy), which the first-run initialisation and the host
+// copy's writer and reader (HostCopy.h) walk. The wallet (hearts "coins", gold
 // "golds", the six "items"), the 32 best scores "score%d", the heart refill countdown and the
 // pass expiry are cached: loaded once when the record is made, changed in memory and written
 // together by saveOptions(), which flushes the store and hands the host its one-line copy.
@@ -14,14 +16,20 @@
 // Clock times are whole seconds from ParseUtils::now(); −1 means "no time". Stored clock times
 // are date texts (ParseUtils::dateText), "-1" for none.
 //
-// Tests: resetForTests() drops the instance (and the process-wide level-flow values and the
-// loaded localization) so the next sharedUserOptions() makes a fresh record, optionally on a
+// Two jobs sit behind this face: the values screens pass between runs (stage, continue point,
+// challenge) are one RunFlow value the record holds, and the localized texts are a Localization
+// the record forwards to.
+//
+// Tests: resetForTests() drops the instance (and assigns a fresh RunFlow and forgets the loaded
+// localization) so the next sharedUserOptions() makes a fresh record, optionally on a
 // store the test owns instead of the process-wide KeyValueStore.
 #pragma once
 
 #include <ctime>
 #include <string>
 
+#include "record/Localization.h"
+#include "record/RunFlow.h"
 #include "record/tUserLevel.h"
 
 namespace engine {
@@ -79,6 +87,9 @@ class UserOptions {
   static void resetForTests(engine::KeyValueStore* store = nullptr);
   // The store the record reads and writes (the record is made first if need be).
   static engine::KeyValueStore* store();
+  // The flow between runs; a fresh RunFlow{} assigned to it forgets the chosen level, the
+  // continue point and the challenge.
+  static RunFlow& runFlow();
 
   // --- progress, scores, trophies, statistics -------------------------------------------------
   static void getLevel(int level, tUserLevel& record);
@@ -176,8 +187,6 @@ class UserOptions {
   // saves it.
   static void sendCopyOnceSaved(std::string copy);
   static void watchStore();
-  static void applyHostCopy(const std::string& copy, bool firstRun);
-  static void forgetLocalization();
   // Hearts and countdown changed in memory; one save covers both.
   static void setCountdownAndSave(std::time_t start);
 
@@ -188,7 +197,6 @@ class UserOptions {
   int hearts_ = 30;
   std::time_t countdown_ = -1;
   bool trophyAwarded_ = false;
-  bool onChallenge_ = false;
   std::time_t bypassExpiry_ = -1;
 
   static UserOptions* _instance;
@@ -199,11 +207,8 @@ class UserOptions {
   // The newest copy of a save the store has not taken yet.
   static std::string unsentCopy_;
 
-  // Level flow between screens.
-  static int stage_;
-  static bool continuePresent_;
-  static float continueTime_;
-  static int continueIndex_;
-  static int continueScore_;
+  static RunFlow runFlow_;
+  // The game's one Localization (made on first use, so no start-up order can reach it early).
+  static Localization& localization();
   static EndFlyingHook endFlyingHook_;
 };

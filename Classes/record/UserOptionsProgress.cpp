@@ -1,5 +1,5 @@
 // Progress: level records and the new-record rule, best scores, trophies, lifetime statistics
-// and the level-flow values screens pass to each other.
+// and the flow values screens pass to each other (a RunFlow).
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -12,11 +12,7 @@
 #include "record/UserOptionsKeys.h"
 #include "shell/ParseUtils.h"
 
-int UserOptions::stage_ = -1;
-bool UserOptions::continuePresent_ = false;
-float UserOptions::continueTime_ = 0;
-int UserOptions::continueIndex_ = 0;
-int UserOptions::continueScore_ = 0;
+RunFlow UserOptions::runFlow_;
 UserOptions::EndFlyingHook UserOptions::endFlyingHook_ = nullptr;
 
 namespace {
@@ -201,8 +197,10 @@ int UserOptions::getOnLeaf() { return store()->getIntegerForKey(record_keys::kOn
 int UserOptions::getOnUFO() { return store()->getIntegerForKey(record_keys::kOnUFO); }
 int UserOptions::getDie() { return store()->getIntegerForKey(record_keys::kDie); }
 
-void UserOptions::setStage(int level) { stage_ = level; }
-int UserOptions::getStage() { return stage_; }
+RunFlow& UserOptions::runFlow() { return runFlow_; }
+
+void UserOptions::setStage(int level) { runFlow().stage = level; }
+int UserOptions::getStage() { return runFlow().stage; }
 
 void UserOptions::setLast(int level) {
   engine::KeyValueStore* s = store();
@@ -213,25 +211,32 @@ void UserOptions::setLast(int level) {
 int UserOptions::getLast() { return store()->getIntegerForKey(record_keys::kLast); }
 
 void UserOptions::setContinueValue(float time, int index, int score) {
-  continuePresent_ = true;
-  continueTime_ = time;
-  continueIndex_ = index;
-  continueScore_ = score;
+  runFlow().continuePoint = ContinuePoint{time, index, score};
 }
 
-float UserOptions::getContinueTime() { return continuePresent_ ? continueTime_ : 0.f; }
-int UserOptions::getContinueIndex() { return continuePresent_ ? continueIndex_ : 0; }
-int UserOptions::getContinueScore() { return continuePresent_ ? continueScore_ : 0; }
+float UserOptions::getContinueTime() {
+  return runFlow().continuePoint ? runFlow().continuePoint->time : 0.f;
+}
+int UserOptions::getContinueIndex() {
+  return runFlow().continuePoint ? runFlow().continuePoint->index : 0;
+}
+int UserOptions::getContinueScore() {
+  return runFlow().continuePoint ? runFlow().continuePoint->score : 0;
+}
 
 void UserOptions::clearContinueValue() {
-  continuePresent_ = false;
-  continueTime_ = 0;
-  continueIndex_ = 0;
-  continueScore_ = 0;
+  runFlow().continuePoint.reset();
   if (endFlyingHook_) endFlyingHook_();
 }
 
 void UserOptions::setEndFlyingHook(EndFlyingHook hook) { endFlyingHook_ = hook; }
 
-void UserOptions::setIsOnChallenge(bool on) { sharedUserOptions()->onChallenge_ = on; }
-bool UserOptions::isOnChallenge() { return sharedUserOptions()->onChallenge_; }
+// Like the record's own values, the challenge flag makes the record first.
+void UserOptions::setIsOnChallenge(bool on) {
+  sharedUserOptions();
+  runFlow().onChallenge = on;
+}
+bool UserOptions::isOnChallenge() {
+  sharedUserOptions();
+  return runFlow().onChallenge;
+}

@@ -19,7 +19,7 @@ namespace engine {
 struct Font::Face {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
-  std::vector<uint8_t> bytes;  // FreeType reads the face from this buffer while it lives
+  std::vector<uint8_t> bytes;  // where the face is read from a buffer, it lives as long
   // Advance widths per (size in 1/64 points, glyph), negative for a glyph that does not load or
   // has no outline: layouts run on every text change.
   std::unordered_map<uint64_t, float> advances;
@@ -71,12 +71,22 @@ std::vector<std::string> candidatePaths(const std::string& name) {
 // and still draw nothing.
 std::unique_ptr<Font::Face> Font::openFace(const std::string& path) {
   auto face = std::make_unique<Face>();
+  if (FT_Init_FreeType(&face->library) != 0) return nullptr;
+#if defined(__EMSCRIPTEN__)
+  // The browser's files are in memory already: one read, then glyphs come from the buffer.
   auto bytes = Files::getInstance()->getDataFromFile(path);
   if (bytes) face->bytes = std::move(*bytes);
-  if (face->bytes.empty() || FT_Init_FreeType(&face->library) != 0 ||
+  const bool opened =
+      !face->bytes.empty() &&
       FT_New_Memory_Face(face->library, face->bytes.data(), FT_Long(face->bytes.size()), 0,
-                         &face->face) != 0 ||
-      FT_Select_Charmap(face->face, FT_ENCODING_UNICODE) != 0 ||
+                         &face->face) == 0;
+#else
+  // FreeType maps the file and reads only the tables and glyphs it is asked for: the face is
+  // several megabytes (Korean), of which a run uses a few glyphs, and a run that only measures
+  // text (no renderer draws it) would otherwise spend most of its start-up reading it.
+  const bool opened = FT_New_Face(face->library, path.c_str(), 0, &face->face) == 0;
+#endif
+  if (!opened || FT_Select_Charmap(face->face, FT_ENCODING_UNICODE) != 0 ||
       FT_Set_Char_Size(face->face, 0, 16 * 64, 72, 72) != 0) {
     return nullptr;
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/resources/BandedPngWriter.h"
 #include "engine/resources/Files.h"
 
 namespace engine {
@@ -262,7 +263,7 @@ void Image::unpremultiply(uint8_t* rgba, size_t pixelCount) {
 namespace {
 
 bool writePng(FILE* file, int width, int height, std::vector<png_bytep>* rows,
-              PngErrorContext* errors, bool fast) {
+              PngErrorContext* errors) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, errors, onPngError, onPngWarning);
   if (!png) return false;
@@ -276,11 +277,6 @@ bool writePng(FILE* file, int width, int height, std::vector<png_bytep>* rows,
     return false;
   }
   png_init_io(png, file);
-  if (fast) {
-    // zlib's fastest level with the one cheap filter: several times quicker for a larger file.
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  }
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Straight alpha, said so, so that loading it again premultiplies.
@@ -303,6 +299,12 @@ bool Image::saveToPng(const std::string& path, PngCompression compression) const
     logWarning("Image", "empty image, nothing written: %s", path.c_str());
     return false;
   }
+  if (compression == PngCompression::Fast) {
+    std::string why;
+    if (writeBandedPng(path, data_.data(), width_, height_, why)) return true;
+    logWarning("Image", "cannot write %s: %s", path.c_str(), why.c_str());
+    return false;
+  }
   std::vector<uint8_t> straight = data_;
   unpremultiply(straight.data(), straight.size() / 4);
   std::vector<png_bytep> rows(static_cast<size_t>(height_));
@@ -315,7 +317,7 @@ bool Image::saveToPng(const std::string& path, PngCompression compression) const
   }
   PngErrorContext errors{};
   const bool ok =
-      writePng(file, width_, height_, &rows, &errors, compression == PngCompression::Fast);
+      writePng(file, width_, height_, &rows, &errors);
   const bool closed = std::fclose(file) == 0;
   if (!ok || !closed) {
     logWarning("Image", "cannot write %s: %s", path.c_str(),

@@ -44,7 +44,8 @@ class Image {
 
   // Writes a straight-alpha RGBA PNG (un-premultiplying) marked "Premultiplied" = "no", e.g. a
   // screenshot, so it reads back to the same pixels. False + log on error. Fast trades file size
-  // for time (a screenshot written at the end of a headless run); Small is zlib's default.
+  // for time (a screenshot written at the end of a headless run: bands of rows compressed at
+  // once on several threads, see BandedPngWriter.h); Small is zlib's default.
   enum class PngCompression { Small, Fast };
   bool saveToPng(const std::string& path, PngCompression compression = PngCompression::Small) const;
 

@@ -4,8 +4,9 @@
 // re-reads every file-backed texture in place (same Texture objects, new version, the file read
 // again when next drawn), which is what recovering from a lost GL context needs; textures made
 // from generated images keep their pixels. With setDecodesPixels(false) (a run whose renderer
-// draws no pixels) a picture is loaded by reading its size from the file's header only; its
-// pixels are decoded only if something asks for them.
+// draws no pixels, or a headless run that draws few of the pictures its launch loads) a picture
+// is loaded by reading its size from the file's header only; its pixels are decoded only if
+// something asks for them (the GL renderer does, when it first draws the picture).
 #pragma once
 
 #include <string>

@@ -360,6 +360,10 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
 
 void KeyValueStore::flush() { impl_->save(); }
 
+void KeyValueStore::checkpoint() {
+  if (impl_->file) impl_->file->checkpoint();
+}
+
 void KeyValueStore::beginTransaction() { ++impl_->transactionDepth; }
 
 void KeyValueStore::endTransaction() {

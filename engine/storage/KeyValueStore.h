@@ -62,6 +62,13 @@ class KeyValueStore {
   // transaction is open).
   void flush();
 
+  // Makes what has been flushed so far durable now: the saves the journal holds are copied into
+  // the file and synced. Closing a store nothing was written to since then syncs nothing, so a
+  // launch that wrote its first record can pay for the sync while it waits on something else
+  // (the driver starting) rather than at the end of a short run. Changes not flushed yet are not
+  // touched; a store that is not open for writing does nothing.
+  void checkpoint();
+
   // What retry() did.
   enum class Retry {
     Nothing,  // nothing to do, or it still does not work

@@ -312,4 +312,11 @@ StoreFile::Problem StoreFile::write(const StoredValues& values, std::string& why
   return Problem::None;
 }
 
+bool StoreFile::checkpoint() {
+  int logFrames = 0, copiedFrames = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                           &copiedFrames);
+  return rc == SQLITE_OK && copiedFrames == logFrames;
+}
+
 }  // namespace engine

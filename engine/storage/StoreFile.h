@@ -60,6 +60,10 @@ class StoreFile {
   // nothing of them is written.
   Problem write(const StoredValues& values, std::string& why, int busyMs = kFrameBusyMs);
 
+  // Copies the saves the write-ahead journal holds into the file itself and syncs both, without
+  // waiting for anyone (a reader in the way leaves the rest for later). After it, closing a
+  // connection nothing was written to since syncs nothing. False when it could not copy it all.
+  bool checkpoint();
   // Busy-handler calls so far (each one a millisecond's wait): what a save cost in waiting.
   long busyCalls() const { return busyCalls_; }
 

@@ -99,13 +99,48 @@ TEST(ImageSave, ScreenshotRoundTripsThroughStraightAlpha) {
   EXPECT_EQ(back.getData(), premultiplied);
 }
 
+// The fast screenshot path compresses bands of rows on several threads and joins them into one
+// stream: whatever the size (one band, several, rows that do not split evenly), the file decodes
+// to exactly the pixels the ordinary writer's file gives.
+TEST(ImageSave, FastFileDecodesToTheSamePixelsAsTheSmallOne) {
+  struct Size2 {
+    int width, height;
+  };
+  const Size2 sizes[] = {{1, 1}, {7, 5}, {300, 130}, {33, 700}, {5, 1031}};
+  const auto dir = std::filesystem::temp_directory_path();
+  for (const Size2 size : sizes) {
+    Pixels straight(size_t(size.width) * size_t(size.height) * 4);
+    uint32_t noise = 12345;
+    for (size_t i = 0; i < straight.size(); ++i) {
+      noise = noise * 1103515245u + 12345u;
+      // Runs of equal pixels too, so the compressed bands are not all literals.
+      straight[i] = (i / 64) % 3 == 0 ? uint8_t(i % 4 == 3 ? 255 : 40) : uint8_t(noise >> 24);
+    }
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(straight.data(), size.width, size.height, false));
+    const auto fast = dir / "zb_image_save_fast.png", small = dir / "zb_image_save_small.png";
+    ASSERT_TRUE(image.saveToPng(fast.string(), Image::PngCompression::Fast));
+    ASSERT_TRUE(image.saveToPng(small.string(), Image::PngCompression::Small));
+    Image fromFast, fromSmall;
+    EXPECT_TRUE(fromFast.initWithFile(fast.string())) << size.width << "x" << size.height;
+    ASSERT_TRUE(fromSmall.initWithFile(small.string()));
+    std::filesystem::remove(fast);
+    std::filesystem::remove(small);
+    EXPECT_EQ(fromFast.getWidth(), size.width);
+    EXPECT_EQ(fromFast.getHeight(), size.height);
+    EXPECT_TRUE(fromFast.getData() == fromSmall.getData()) << size.width << "x" << size.height;
+  }
+}
+
 TEST(ImageSave, UnwritablePathFailsWithALogLine) {
-  LogCapture logs;
-  const Pixels one = {1, 2, 3, 255};
-  Image image;
-  ASSERT_TRUE(image.initWithRawData(one.data(), 1, 1, true));
-  EXPECT_FALSE(image.saveToPng("/no_such_directory/shot.png"));
-  EXPECT_EQ(logs.count("/no_such_directory/shot.png"), 1u);
+  for (const auto compression : {Image::PngCompression::Small, Image::PngCompression::Fast}) {
+    LogCapture logs;
+    const Pixels one = {1, 2, 3, 255};
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(one.data(), 1, 1, true));
+    EXPECT_FALSE(image.saveToPng("/no_such_directory/shot.png", compression));
+    EXPECT_EQ(logs.count("/no_such_directory/shot.png"), 1u);
+  }
 }
 
 // 8-bit channels to 4 bits round to the nearest step: (v·15 + 127) / 255.

@@ -126,6 +126,44 @@ TEST(KeyValueStore, FlushedValuesPersistAfterReopening) {
   EXPECT_EQ(store.getStringForKey("items"), "0,0,0,0,0,0,");
 }
 
+// The file itself, as a reader that ignores the write-ahead journal sees it.
+int coinsInTheFileItself(const std::string& path) {
+  sqlite3* db = nullptr;
+  int coins = -1;
+  const std::string uri = "file:" + path + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'coins'", -1, &s, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      coins = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return coins;
+}
+
+// A checkpoint puts what was flushed into the file itself (so closing later has nothing to sync)
+// and leaves what was not flushed to the next save.
+TEST(KeyValueStore, ACheckpointPutsTheFlushedSavesInTheFileAndLeavesTheRestPending) {
+  TempDirectory dir;
+  const std::string path = dir.file("zunbaro.db");
+  {
+    KeyValueStore store(path);
+    store.setIntegerForKey("coins", 30);
+    store.flush();
+    EXPECT_EQ(coinsInTheFileItself(path), -1);  // in the journal only, so far
+    store.setIntegerForKey("coins", 29);
+    store.checkpoint();
+    EXPECT_EQ(coinsInTheFileItself(path), 30);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_EQ(store.getIntegerForKey("coins"), 29);
+  }
+  KeyValueStore store(path);
+  EXPECT_EQ(store.getIntegerForKey("coins"), 29);  // the close saved the rest
+}
+
 // A second connection sees only what has been flushed: a flush is the commit point.
 TEST(KeyValueStore, UnflushedWritesAreInvisibleToOtherReaders) {
   TempDirectory dir;

@@ -430,7 +430,7 @@ void EditorScreen::rebuildPanel() {
   // Tool bar buttons stay; the panel's own go with it.
   for (const auto& caption : panelCaptions_) buttons_.erase(caption);
   panelCaptions_.clear();
-  float y = 370;
+  float y = options_.challenge ? 352 : 370;  // below the list buttons
   auto line = [&](const std::string& text) {
     panel_->addChild(label(text, 12, {kPanelX + 6, y}));
     y -= 18;
@@ -442,7 +442,7 @@ void EditorScreen::rebuildPanel() {
     static const char* kWhat[] = {"line", "p=", "v="};
     line(std::string("editing ") + kWhat[int(entry_->field)] + " of line " +
          std::to_string(entry_->line + 1));
-    panel_->addChild(box({250, 250, 250, 255}, kPanelX + 4, y - 10, 186, 20));
+    panel_->addChild(box({250, 250, 250, 255}, kPanelX + 4, y - 10, 182, 20));
     auto text = label(entry_->text + "_", 12, {kPanelX + 8, y});
     text->setColor({20, 20, 30});
     panel_->addChild(text);

@@ -4,8 +4,9 @@
 //
 // Opens a copy of a kept level in the editor, waits for its verdict and writes
 // OUTDIR/editor-won.png; then breaks a jump (a gap too wide) and writes OUTDIR/editor-not-winnable.png.
-// Then the challenge file with its verdict list by list, its fork flags and a list's speed open in
-// the text entry: OUTDIR/editor-challenge.png.
+// Then the challenge file with its verdict list by list and its fork flags
+// (OUTDIR/editor-challenge.png), and a fork's line open in the text entry
+// (OUTDIR/editor-fork-entry.png).
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -99,10 +100,15 @@ int main(int argc, char** argv) {
   screen = dynamic_cast<EditorScreen*>(harness.find({EditorScreen::kLayerTag}));
   if (!screen) return 1;
   await(harness, screen);
-  if (auto speed = screen->model().listSpeedLine(0)) screen->openEntry(*speed, EntryField::Line);
   screen->scrollTo(-3);
   harness.step();
   std::printf("%s\n", screen->headline().c_str());
   ok = harness.screenshot(out + "/editor-challenge.png") && ok;
+  // A fork's flag tapped: its line open in the text entry, renamed as it is typed.
+  if (auto flag = screen->forkFlag("mark ground")) harness.tap(*flag);
+  for (int i = 0; i < 6; ++i) screen->keyPressed(EditorKey::Backspace);
+  screen->typeText("low road");
+  harness.step();
+  ok = harness.screenshot(out + "/editor-fork-entry.png") && ok;
   return ok ? 0 : 1;
 }
