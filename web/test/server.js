@@ -49,8 +49,14 @@ function startServer(dir) {
     res.writeHead(200, headers);
     res.end(body);
   });
-  server.nextHold = () => new Promise((resolve) => {
-    if (holds.length) resolve(holds.shift()); else waiting.push(resolve);
+  server.nextHold = (timeoutMs = 60000) => new Promise((resolve, reject) => {
+    if (holds.length) { resolve(holds.shift()); return; }
+    const timer = setTimeout(() => {
+      waiting.splice(waiting.indexOf(done), 1);
+      reject(new Error(`no page stopped at the hold within ${timeoutMs} ms`));
+    }, timeoutMs);
+    const done = (query) => { clearTimeout(timer); resolve(query); };
+    waiting.push(done);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
     server.url = `http://127.0.0.1:${server.address().port}/`;
