@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
-Audio* Audio::getInstance() {
-  static Audio instance;
-  return &instance;
-}
+Audio* Audio::getInstance() { return &Services::current().audio; }
 
 Audio::Audio() : backend_(std::make_shared<SilentAudioBackend>()) {}
 

@@ -27,6 +27,9 @@ class AudioBackend {
 // (a silent backend until then). Volumes are 0..1 and remembered here.
 class Audio {
  public:
+  // Made and replaced by the engine's services object only.
+  friend class Services;
+
   static Audio* getInstance();
 
   void setBackend(std::shared_ptr<AudioBackend> backend);

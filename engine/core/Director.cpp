@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/View.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Popup.h"
@@ -22,15 +23,12 @@ constexpr Size kDefaultWinSize{480, 320};
 
 }  // namespace
 
-Director* Director::getInstance() {
-  // Never destroyed: nodes held by other process-wide objects unschedule themselves through it
-  // until the very end of the process.
-  static Director* instance = new Director();
-  return instance;
-}
+Director* Director::getInstance() { return &Services::current().director; }
 
 Director::Director()
     : defaultRenderer_(std::make_shared<NoRenderer>()), renderer_(defaultRenderer_) {}
+
+Director::~Director() = default;
 
 void Director::runWithScene(Ptr<Scene> scene) {
   if (!scene) return;

@@ -42,6 +42,9 @@ class Node;
 
 class Director {
  public:
+  // Made and replaced by the engine's services object only.
+  friend class Services;
+
   static Director* getInstance();
 
   void setWinSize(const Size& size) { winSize_ = size; }
@@ -128,6 +131,7 @@ class Director {
 
  private:
   Director();
+  ~Director();
   void dropScenes();
   void applyPendingScene();
   void visitScene();

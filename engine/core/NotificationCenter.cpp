@@ -4,13 +4,12 @@
 
 #include "engine/base/KeepAlive.h"
 #include "engine/base/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
 NotificationCenter* NotificationCenter::getInstance() {
-  // Never destroyed: observers may be nodes that outlive static destruction order.
-  static NotificationCenter* instance = new NotificationCenter();
-  return instance;
+  return &Services::current().notifications;
 }
 
 void NotificationCenter::addObserver(Ref* target, NotificationCallback callback,

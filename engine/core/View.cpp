@@ -1,10 +1,9 @@
 #include "engine/core/View.h"
 
+#include "engine/core/Services.h"
+
 namespace engine {
 
-View* View::getShared() {
-  static View view;
-  return &view;
-}
+View* View::getShared() { return &Services::current().view; }
 
 }  // namespace engine

@@ -1,12 +1,11 @@
 #include "engine/host/Host.h"
 
+#include "engine/core/Services.h"
+
 namespace engine::host {
 namespace {
 
-std::shared_ptr<Backend>& backendSlot() {
-  static std::shared_ptr<Backend> slot;
-  return slot;
-}
+std::shared_ptr<Backend>& backendSlot() { return Services::current().host; }
 
 }  // namespace
 

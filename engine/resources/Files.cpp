@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -32,10 +33,7 @@ std::optional<Buffer> readWhole(const std::string& path) {
 
 }  // namespace
 
-Files* Files::getInstance() {
-  static Files instance;
-  return &instance;
-}
+Files* Files::getInstance() { return &Services::current().files; }
 
 Files::Files() { resetToDefaults(); }
 

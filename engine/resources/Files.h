@@ -22,6 +22,9 @@ namespace engine {
 
 class Files {
  public:
+  // Made and replaced by the engine's services object only.
+  friend class Services;
+
   static Files* getInstance();
 
   // Replaces the root (searched first); the search paths stay.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/core/Services.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/PropertyList.h"
 #include "engine/resources/TextureCache.h"
@@ -141,10 +142,7 @@ bool sheetFormat(const PropertyList& sheet, int& format) {
 
 }  // namespace
 
-FrameCache* FrameCache::getInstance() {
-  static FrameCache instance;
-  return &instance;
-}
+FrameCache* FrameCache::getInstance() { return &Services::current().frames; }
 
 std::string FrameCache::sheetKeyFor(const std::string& plist) {
   std::string path = Files::getInstance()->fullPathForFilename(plist);

@@ -25,6 +25,9 @@ class PropertyList;
 
 class FrameCache {
  public:
+  // Made and replaced by the engine's services object only.
+  friend class Services;
+
   static FrameCache* getInstance();
 
   // Each returns false (and logs) when the sheet or its texture cannot be read.

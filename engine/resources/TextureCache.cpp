@@ -1,15 +1,13 @@
 #include "engine/resources/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Services.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"
 
 namespace engine {
 
-TextureCache* TextureCache::getInstance() {
-  static TextureCache instance;
-  return &instance;
-}
+TextureCache* TextureCache::getInstance() { return &Services::current().textures; }
 
 // Files are keyed by full path so "a.png" and its full path share one texture; keys of generated
 // images (and names that resolve to nothing) stand as given.

@@ -22,6 +22,9 @@ class Image;
 
 class TextureCache {
  public:
+  // Made and replaced by the engine's services object only.
+  friend class Services;
+
   static TextureCache* getInstance();
 
   // Loads (or finds) the picture; null and one log line when it is missing or malformed.

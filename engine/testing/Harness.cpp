@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/core/Services.h"
 #include "engine/core/View.h"
 #include "engine/host/Host.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -69,26 +70,11 @@ Harness::Harness(HarnessOptions options)
   TextureCache::getInstance()->setDecodesPixels(eglActive_);
 }
 
-Harness::~Harness() {
-  resetWorld();
-  Files::getInstance()->setWritablePath("");
-}
+Harness::~Harness() { resetWorld(); }
 
-// Everything a run may have left in the process-wide services. The director goes first: its
-// scene holds nodes that observe notifications and use textures.
-void Harness::resetWorld() {
-  Director::getInstance()->reset();
-  NotificationCenter::getInstance()->removeAll();
-  FrameCache::getInstance()->removeAll();
-  TextureCache::getInstance()->removeAllTextures();
-  // The game's launch picks RGBA4444 for low picture quality; the next run starts on the default.
-  TextureCache::getInstance()->setDefaultPixelFormat(PixelFormat::RGBA8888);
-  TextureCache::getInstance()->setDecodesPixels(true);
-  KeyValueStore::destroyInstance();
-  host::setBackend(nullptr);
-  Audio::getInstance()->setBackend(nullptr);
-  Files::getInstance()->resetToDefaults();
-}
+// Everything a run may have left in the process-wide services (the scene, the caches, the store,
+// the host and audio backends, the search paths): the engine puts fresh ones in their place.
+void Harness::resetWorld() { Services::reset(); }
 
 void Harness::run(Ptr<Scene> scene) { Director::getInstance()->runWithScene(std::move(scene)); }
 

@@ -114,6 +114,27 @@ TEST_F(RecordSchema, TravellingRowsAreSinglePiecesThenTheLevelsThenThePass) {
   EXPECT_EQ(order, "sssllp");
 }
 
+// Stored copies rely on how the reader numbers the levels: a piece without a "," after its first
+// character is the pass wherever it stands (",7" too, which does not read as one). A first run
+// restores a pass that reads and does not number it; a later start skips it, but it still takes
+// a level's number.
+TEST_F(RecordSchema, APassAmongTheLevelsTakesALevelsNumberOnlyOnALaterStart) {
+  const std::string copy = "4;5;0,0,0,0,0,0,;-1;,7;200,0,0,2,1;";
+  const struct {
+    bool firstRun;
+    const char* scoreKey;
+    const char* levelKey;
+    const char* pass;
+  } cases[] = {{true, "score0", "level0", "-1"}, {false, "score2", "level2", ""}};
+  for (const auto& c : cases) {
+    auto store = newStore(c.firstRun ? "quirk-first.db" : "quirk-later.db");
+    host_copy::decodeHostCopy(copy, c.firstRun, *store);
+    EXPECT_EQ(store->getIntegerForKey(c.scoreKey), 200) << c.firstRun;
+    EXPECT_EQ(store->getStringForKey(c.levelKey), "0,0,2,1") << c.firstRun;
+    EXPECT_EQ(store->getStringForKey("bypass_expired"), c.pass) << c.firstRun;
+  }
+}
+
 // Every row with a first-run value writes it, under the row's type; rows without one write
 // nothing.
 TEST_F(RecordSchema, AFirstRunWritesEachRowsValue) {

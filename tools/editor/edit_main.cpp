@@ -22,6 +22,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/testing/Harness.h"
 #include "tools/editor/EditorHost.h"
+#include "tools/editor/EditorKeys.h"
 #include "tools/editor/EditorLaunch.h"
 
 using namespace editor;
@@ -54,39 +55,6 @@ class EditorInput : public desktop::GameInput {
   bool quit_ = false;
 };
 
-std::optional<EditorKey> keyOf(const SDL_KeyboardEvent& key) {
-  bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-  switch (key.keysym.sym) {
-    case SDLK_LEFT: return EditorKey::Left;
-    case SDLK_RIGHT: return EditorKey::Right;
-    case SDLK_UP: return EditorKey::Up;
-    case SDLK_DOWN: return EditorKey::Down;
-    case SDLK_DELETE: return EditorKey::Delete;
-    case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return EditorKey::ZoomIn;
-    case SDLK_MINUS: case SDLK_KP_MINUS: return EditorKey::ZoomOut;
-    case SDLK_z: if (ctrl) return EditorKey::Undo; break;
-    case SDLK_y: if (ctrl) return EditorKey::Redo; break;
-    case SDLK_s: if (ctrl) return EditorKey::Save; break;
-    case SDLK_g: return EditorKey::Grid;
-    case SDLK_r: return EditorKey::Restore;
-    case SDLK_n: return EditorKey::Drop;
-    case SDLK_F5: return EditorKey::PlayStart;
-    case SDLK_F6: return EditorKey::PlayHere;
-    default: break;
-  }
-  return std::nullopt;
-}
-
-// Keys while the panel's text entry is open: the rest arrives as typed text.
-std::optional<EditorKey> entryKeyOf(const SDL_KeyboardEvent& key) {
-  switch (key.keysym.sym) {
-    case SDLK_BACKSPACE: return EditorKey::Backspace;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return EditorKey::Enter;
-    case SDLK_ESCAPE: return EditorKey::Cancel;
-    default: return std::nullopt;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,25 +85,13 @@ int main(int argc, char** argv) {
   while (!input.quitting()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      const bool typing = !host.playing() && host.screen()->editingText();
-      if (typing && event.type == SDL_TEXTINPUT) {
-        host.screen()->typeText(event.text.text);
-        continue;
+      if (!host.playing()) {
+        WindowInput in = editorInputOf(event, host.screen()->editingText());
+        if (in.kind == WindowInput::Key) host.screen()->keyPressed(in.key);
+        if (in.kind == WindowInput::Text) host.screen()->typeText(in.text);
+        if (in.kind != WindowInput::Pass) continue;
       }
-      if (typing && event.type == SDL_KEYDOWN) {
-        bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
-        if (auto key = entryKeyOf(event.key)) {
-          host.screen()->keyPressed(*key);
-          continue;
-        }
-        if (!ctrl) continue;  // a letter: it comes as text
-      }
-      if (event.type == SDL_KEYDOWN && !host.playing()) {
-        if (auto key = keyOf(event.key)) {
-          host.screen()->keyPressed(*key);
-          continue;
-        }
-      } else if (event.type == SDL_MOUSEWHEEL && !host.playing()) {
+      if (event.type == SDL_MOUSEWHEEL && !host.playing()) {
         host.screen()->wheel(float(event.wheel.x - event.wheel.y) * 2);
         continue;
       } else if (event.type == SDL_MOUSEMOTION && !host.playing()) {
