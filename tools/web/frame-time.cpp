@@ -37,18 +37,30 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zb-frame-time: level %d could not be opened\n", options.level);
       return 1;
     }
+    // The clock is read only where timing starts and stops, not around every step: in wasm a
+    // clock read is a call out to JavaScript costing a few percent of a frame, which native's
+    // vDSO read does not, so reading it per step would weigh on the wasm side only.
     double seconds = 0;
     long timed = 0;
+    bool timing = false;
+    auto begin = std::chrono::steady_clock::now();
+    auto stopTiming = [&] {
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+      timing = false;
+    };
     for (bool more = true; more;) {
       const GameLayer* layer = run.layer();
       const bool placed = layer && layer->isTouchEnabled();
-      const auto begin = std::chrono::steady_clock::now();
-      more = run.step();
-      if (placed) {
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        ++timed;
+      if (placed && !timing) {
+        timing = true;
+        begin = std::chrono::steady_clock::now();
+      } else if (!placed && timing) {
+        stopTiming();
       }
+      more = run.step();
+      if (placed) ++timed;
     }
+    if (timing) stopTiming();
     if (timed && seconds / double(timed) < best) {
       best = seconds / double(timed);
       frames = timed;
