@@ -61,6 +61,7 @@ TEST(GameReset, TheWholeGameStateIsReplacedByAFreshOne) {
   ASSERT_TRUE(catalogue.isDictionary());
   engine::FrameCache::getInstance()->addSpriteFramesWithFile("CommonSheet.plist");
   ASSERT_NE(Player::getInstance(), nullptr);
+  ScreenMetrics::compute({800, 480});
   state.level = {120, true, true, true, {3, 1.5f, true}};
   state.player.noDamage = true;
   state.menus = {true, true};
@@ -77,6 +78,8 @@ TEST(GameReset, TheWholeGameStateIsReplacedByAFreshOne) {
 
   EXPECT_EQ(&GameState::current(), &state);
   const GameState fresh;
+  EXPECT_EQ(ScreenMetrics::DEATH_ZOOM.size.width, 0.0f);
+  EXPECT_EQ(&ScreenMetrics::FACTOR_X, &state.window.factorX);
   EXPECT_EQ(GameLayer::getScore(), 0);
   EXPECT_TRUE(state.level == fresh.level);
   EXPECT_FALSE(state.catalogue.loaded);
