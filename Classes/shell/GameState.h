@@ -12,7 +12,8 @@
 // reference taken to a field stays valid across resets.
 //
 // Only plain values and engine types live here: this header sits on the ground floor of the game
-// and includes nothing above it. The record (UserOptions) keeps its own state and its own reset.
+// and includes nothing above it. The saved record (UserOptions) keeps its own state and its own
+// reset; only its flow between runs (RunFlow) is held here.
 #pragma once
 
 #include <json/value.h>
@@ -27,6 +28,7 @@
 #include "engine/base/Ptr.h"
 #include "engine/resources/PropertyList.h"
 #include "engine/scene/Node.h"
+#include "shell/RunFlow.h"
 
 struct GameState {
   // The level scene's class-wide values.
@@ -79,6 +81,7 @@ struct GameState {
   using ClockFunction = std::time_t (*)();
 
   Window window;
+  RunFlow flow;  // the level chosen, the continue point, challenge mode (UserOptions::runFlow)
   Level level;
   Catalogue catalogue;
   PlayerState player;
