@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/core/FramePacer.h"
@@ -27,6 +28,7 @@ class DesktopHost;
 namespace web {
 
 class WebStorage;
+class WebTestReplay;
 
 class WebApp {
  public:
@@ -45,9 +47,20 @@ class WebApp {
 
   bool running() const { return launched_; }
   int framesRun() const { return framesRun_; }
+  const WebStorage* storage() const { return storage_.get(); }
+
+  // For the page's tests only: the page turns them on before start() when its test flag is set;
+  // without it playReplay() refuses. A replay plays through the same touch path as a finger,
+  // `stepsPerFrame` whole steps every animation frame (faster than real time) until its run ends.
+  void enableTestHooks() { testHooks_ = true; }
+  bool playReplay(const std::string& text, int stepsPerFrame, std::string& error);
+  // The replay's undrawn steps with the player placed: their mean cost (0 before any).
+  double testStepMicroseconds() const { return testSteps_ ? 1000 * testStepMs_ / testSteps_ : 0; }
 
  private:
   void launch();
+  // One whole frame step; only the last step of an animation frame is drawn.
+  void step(bool draw);
 
   engine::Size view_;
   int pixelWidth_ = 0, pixelHeight_ = 0;
@@ -60,6 +73,10 @@ class WebApp {
   bool launched_ = false;
   bool background_ = false;
   int framesRun_ = 0;
+  bool testHooks_ = false;
+  std::unique_ptr<WebTestReplay> testReplay_;
+  double testStepMs_ = 0;
+  long testSteps_ = 0;
 };
 
 }  // namespace web

@@ -27,15 +27,19 @@ EM_JS(void, zb_idbfs_mount_and_load, (const char* directory), {
   });
 });
 // Module.zbFailStorage (set by the tests) stands for a browser that refuses to store anything.
+// window.zbOnTestEvent, where a test set it, hears when a copy starts and ends.
 EM_JS(void, zb_idbfs_copy, (), {
+  var tell = (typeof window !== "undefined" && window.zbOnTestEvent) || function() {};
   function finished(err) {
     var text = err ? String((err && (err.message || err.name)) || err) : "";
     var ptr = allocateUTF8(text);
     Module._zb_web_storage_copied(ptr);
     _free(ptr);
+    tell("copy-end");
   }
   if (Module.zbFailStorage) setTimeout(function() { finished("QuotaExceededError"); }, 0);
   else FS.syncfs(false, finished);
+  tell("copy-start");
 });
 // clang-format on
 }  // namespace

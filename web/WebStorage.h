@@ -28,6 +28,8 @@ class WebStorage {
   // Starts a copy when a file changed since the last one (and none is running).
   void poll();
   const std::string& directory() const { return directory_; }
+  // No copy running and nothing changed since the last one (stored or refused).
+  bool settled() const { return !copying_ && signature() == copiedSignature_; }
 
   // Called by the JavaScript side when the load or a copy ends: an empty error means it worked.
   void loadFinished(const std::string& error);

@@ -507,6 +507,25 @@ void EditorScreen::rebuildPanel() {
   });
 }
 
+namespace {
+
+ParamsRule paramsRule(int type) {
+  const ObjectKind* kind = ObjectKinds::find(type);
+  return kind ? kind->params : ParamsRule::kNone;
+}
+
+// A breaking or gliding platform wants its number as soon as it is placed: a first guess the
+// panel can change.
+std::string firstGuessParams(int type) {
+  switch (paramsRule(type)) {
+    case ParamsRule::kBreakDelay: return "1";
+    case ParamsRule::kRiseSpeed: return "0.5";
+    default: return "";
+  }
+}
+
+}  // namespace
+
 void EditorScreen::panelStep(const std::string& what, double by) {
   if (!selection_) return;
   const PlacedObject* placed = model_->layout().onLine(*selection_);
@@ -525,7 +544,8 @@ void EditorScreen::panelStep(const std::string& what, double by) {
     size_t comma = o.params.find(',');
     if (!o.params.empty()) first = std::strtod(o.params.c_str(), nullptr);
     if (comma != std::string::npos) rest = o.params.substr(comma);
-    else if (o.params.empty() && placed && placed->type == 10) rest = ",0.5,1";
+    else if (o.params.empty() && placed && paramsRule(placed->type) == ParamsRule::kSpeedDelayDuration)
+      rest = ",0.5,1";
     o.params = formatNumber(first + by * 0.1) + rest;
     model_->setValues(*selection_, o);
   } else if (what == "speed" && placed) {
@@ -909,9 +929,7 @@ void EditorScreen::onTouchEnded(engine::Touch* touch) {
       const auto* entry = model_->catalogue().find(tool_);
       double w = entry ? entry->width : 0, h = entry ? entry->height : 0;
       // The object's middle where it was tapped.
-      // A breaking or gliding platform wants its number: a first guess the panel can change.
-      int type = entry ? entry->type : -1;
-      std::string params = type == 9 ? "0.5" : (type == 8 || type == 12) ? "1" : "";
+      std::string params = firstGuessParams(entry ? entry->type : -1);
       selection_ = model_->place(tool_, d - w / 2, top + h / 2, listUnder(d), params);
       afterChange();
     } else if (selection_ || textLine_) {

@@ -21,11 +21,19 @@ build_web() {
 
 build_native_runner() {
   cmake --preset default >/dev/null
-  cmake --build --preset default --target zb-level >/dev/null
+  cmake --build --preset default --target zb-level zb-frame-time >/dev/null
 }
 
+# Playwright's driver, at the version web/test/package-lock.json pins (npm is Node's own on most
+# machines; Debian's package where it is missing).
 node_modules() {
-  [ -d web/test/node_modules/playwright-core ] || (cd web/test && npm ci --no-audit --no-fund >/dev/null)
+  [ -d web/test/node_modules/playwright-core ] && return 0
+  if ! command -v npm >/dev/null; then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends npm
+  fi
+  (cd web/test && npm ci --no-audit --no-fund >/dev/null)
 }
 
 # replay FILE...: the wasm line for each file, checked against the native runner of this tree.
@@ -60,7 +68,7 @@ case "${1:-serve}" in
     build_web >/dev/null
     build_native_runner
     node_modules
-    node --test --test-concurrency=1 web/test/ "$@"
+    node --test --test-concurrency=1 web/test/*.test.js "$@"
     ;;
   serve | --port)
     port=8080

@@ -40,6 +40,8 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () {
+      // The page's tests set window.zbTest before any of its scripts run; nothing else does.
+      if (window.zbTest === true) Module._zb_web_enable_test_hooks();
       Module._zb_web_start(viewW, viewH, canvas.width, canvas.height, language);
     },
     zbStarted: function () {
