@@ -6,7 +6,9 @@
 //
 // Beside the frames, the same run as a whole process: `zb-level --replay` spawned and timed from
 // exec to exit (`process_ms`), against the time of its frames alone (`frames_ms`: every frame
-// stepped, opening included). Target: process ≤ 2 × frames for a whole level.
+// stepped, opening included). Target: process ≤ 2 × frames for a whole level. The process is
+// timed 15 times and its median kept: a process's exit on this machine takes anywhere from under
+// a millisecond to about 10 ms more, run to run, and with five runs that spread decided the ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -139,7 +141,7 @@ void BM_Level(benchmark::State& state) {
   state.counters["frames_ms"] = framesMs;
   if (!c.challenge) {
     std::vector<double> wall, cpu;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 15; ++i) {
       const bench::ChildRun run = bench::runChild({ZB_LEVEL_BINARY, "--replay", replayPath(c)});
       if (run.status != 0) break;
       wall.push_back(run.wallMs);

@@ -90,8 +90,6 @@ GameLayer::~GameLayer() {
   textures->removeTextureForKey("HappyEnding.png");
 }
 
-void GameLayer::resetStatics() { levelState() = GameState::Level(); }
-
 int GameLayer::getItemCounter(int item) const {
   return (item >= 1 && item <= kItemSlots) ? itemCounters_[item - 1] : -1;
 }

@@ -217,8 +217,6 @@ class GameLayer : public engine::Layer {
   // list ran out this frame.
   using ChallengeCursor = GameState::Level::ChallengeCursor;
   static const ChallengeCursor& getChallengeCursor() { return levelState().challenge; }
-  // Back to a fresh process (the game-level reset of tests).
-  static void resetStatics();
 
  private:
   // Draws a level script from the challenge file's lists: list 0, or with m > 1 lists a random

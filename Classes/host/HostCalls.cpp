@@ -45,4 +45,3 @@ std::string HostCalls::callText(const HostMethod& method,
   return result.found ? std::move(result.textValue) : std::string();
 }
 
-void HostCalls::resetForTests() { reportedMissing().clear(); }

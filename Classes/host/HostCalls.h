@@ -54,7 +54,4 @@ class HostCalls {
   // Calls a "...Ljava/lang/String;" method; an empty text when the host lacks it.
   static std::string callText(const HostMethod& method,
                               const std::vector<engine::host::Arg>& args = {});
-
-  // A missing method is reported once per process; this forgets which were (a fresh process).
-  static void resetForTests();
 };

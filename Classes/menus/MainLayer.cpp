@@ -76,10 +76,6 @@ MainLayer::~MainLayer() {
   if (!titlePicture_.empty()) menus::unloadSheet(titlePicture_, titleFrames_);
 }
 
-void MainLayer::resetForTests() {
-  menus() = GameState::Menus();
-}
-
 void MainLayer::onEnter() {
   engine::Layer::onEnter();
   menus().boardOpen = false;

@@ -78,8 +78,6 @@ class MainLayer : public engine::Layer {
   engine::Sprite* titleLogo() const { return logo_.get(); }
   int helpPageCounter() const { return helpPage_; }
 
-  // A fresh process: no splash played yet, no board open.
-  static void resetForTests();
 
  private:
   bool helpShown() const;

@@ -111,7 +111,7 @@ void UserOptions::resetForTests(engine::KeyValueStore* store) {
   saveDepth_ = 0;
   pendingCopy_.clear();
   unsentCopy_.clear();
-  runFlow_ = RunFlow{};
+  runFlow() = RunFlow{};
   localization() = Localization{};
 }
 

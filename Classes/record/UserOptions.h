@@ -17,8 +17,8 @@
 // are date texts (ParseUtils::dateText), "-1" for none.
 //
 // Two jobs sit behind this face: the values screens pass between runs (stage, continue point,
-// challenge) are one RunFlow value the record holds, and the localized texts are a Localization
-// the record forwards to.
+// challenge) are one RunFlow value, held in the game state (GameState::flow), and the localized
+// texts are a Localization the record forwards to.
 //
 // Tests: resetForTests() drops the instance (and assigns a fresh RunFlow and forgets the loaded
 // localization) so the next sharedUserOptions() makes a fresh record, optionally on a
@@ -29,8 +29,8 @@
 #include <string>
 
 #include "record/Localization.h"
-#include "record/RunFlow.h"
 #include "record/tUserLevel.h"
+#include "shell/RunFlow.h"
 
 namespace engine {
 class KeyValueStore;
@@ -207,7 +207,6 @@ class UserOptions {
   // The newest copy of a save the store has not taken yet.
   static std::string unsentCopy_;
 
-  static RunFlow runFlow_;
   // The game's one Localization (made on first use, so no start-up order can reach it early).
   static Localization& localization();
   static EndFlyingHook endFlyingHook_;

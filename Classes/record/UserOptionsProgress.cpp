@@ -10,9 +10,9 @@
 #include "record/SaturatingMath.h"
 #include "record/UserOptions.h"
 #include "record/UserOptionsKeys.h"
+#include "shell/GameState.h"
 #include "shell/ParseUtils.h"
 
-RunFlow UserOptions::runFlow_;
 UserOptions::EndFlyingHook UserOptions::endFlyingHook_ = nullptr;
 
 namespace {
@@ -197,7 +197,7 @@ int UserOptions::getOnLeaf() { return store()->getIntegerForKey(record_keys::kOn
 int UserOptions::getOnUFO() { return store()->getIntegerForKey(record_keys::kOnUFO); }
 int UserOptions::getDie() { return store()->getIntegerForKey(record_keys::kDie); }
 
-RunFlow& UserOptions::runFlow() { return runFlow_; }
+RunFlow& UserOptions::runFlow() { return GameState::current().flow; }
 
 void UserOptions::setStage(int level) { runFlow().stage = level; }
 int UserOptions::getStage() { return runFlow().stage; }

@@ -1,17 +1,19 @@
 // GameState: the game's mutable process-wide state, in one object.
 //
-// What the game keeps between scenes (the running level's score and flags, the object catalogue,
-// the player node, the menus' flags, the page stack, the random sequence, the pending purchase…)
-// lives here as fields with their fresh-process values, and the classes that the game talks to
-// (`GameLayer::getScore`, `Player::getInstance`, `PageUtils::pageStack`, `ParseUtils::getRandom`,
-// …) keep their names and read and write these fields. A reset replaces the whole object
-// (`GameState::reset()`), so a field added here is reset by construction: no list to keep.
+// What the game keeps between scenes (the window's factors, the running level's score and flags,
+// the object catalogue, the player node, the menus' flags, the page stack, the random sequence,
+// the pending purchase…) lives here as fields with their fresh-process values, and the names the
+// game talks to (`ScreenMetrics::FACTOR`, `GameLayer::getScore`, `Player::getInstance`,
+// `PageUtils::pageStack`, `ParseUtils::getRandom`, …) read and write these fields. A reset
+// replaces the whole object (`GameState::reset()`), so a field added here is reset by
+// construction: no list to keep.
 //
 // The object stays at one address for the process (a reset assigns a fresh value to it), so a
 // reference taken to a field stays valid across resets.
 //
 // Only plain values and engine types live here: this header sits on the ground floor of the game
-// and includes nothing above it. The record (UserOptions) keeps its own state and its own reset.
+// and includes nothing above it. The saved record (UserOptions) keeps its own state and its own
+// reset; only its flow between runs (RunFlow) is held here.
 #pragma once
 
 #include <json/value.h>
@@ -22,9 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Ptr.h"
 #include "engine/resources/PropertyList.h"
 #include "engine/scene/Node.h"
+#include "shell/RunFlow.h"
 
 struct GameState {
   // The level scene's class-wide values.
@@ -63,8 +67,21 @@ struct GameState {
     bool operator==(const Menus&) const = default;
   };
 
+  // The window's factors from the 480 × 320 design space (ScreenMetrics::FACTOR and the rest);
+  // these are the design window's own until the launch measures the real one.
+  struct Window {
+    float factor = 1.0f;
+    float factorX = 1.0f;
+    float halfWidth = 240.0f;
+    float halfHeight = 160.0f;
+    float deltaX = 0.0f;
+    engine::Rect deathZoom{0, 0, 0, 0};
+  };
+
   using ClockFunction = std::time_t (*)();
 
+  Window window;
+  RunFlow flow;  // the level chosen, the continue point, challenge mode (UserOptions::runFlow)
   Level level;
   Catalogue catalogue;
   PlayerState player;

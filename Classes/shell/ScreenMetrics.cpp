@@ -40,11 +40,4 @@ void ScreenMetrics::compute(const engine::Size& window) {
                    DEATH_ZOOM.size.width, DEATH_ZOOM.size.height);
 }
 
-void ScreenMetrics::resetToDefaults() {
-  FACTOR = 1.0f;
-  FACTOR_X = 1.0f;
-  HALF_WIDTH = 240.0f;
-  HALF_HEIGHT = 160.0f;
-  DELTA_X = 0.0f;
-  DEATH_ZOOM = engine::Rect(0, 0, 0, 0);
-}
+void ScreenMetrics::resetToDefaults() { GameState::current().window = GameState::Window(); }

@@ -2,21 +2,25 @@
 //
 // Written once by the launch sequence and only read afterwards. Screens read them here as
 // ScreenMetrics::FACTOR and so on (GameApp derives from this, but it is the floor above them).
+// The values themselves are the game state's (`GameState::window`), so a game reset renews them
+// with the rest; the names below are references to them.
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "shell/GameState.h"
 
 struct ScreenMetrics {
   static constexpr float kDesignWidth = 480.0f;
   static constexpr float kDesignHeight = 320.0f;
 
-  static inline float FACTOR = 1.0f;        // min(W / 480, H / 320)
-  static inline float FACTOR_X = 1.0f;      // W / 480
-  static inline float HALF_WIDTH = 240.0f;  // W / 2
-  static inline float HALF_HEIGHT = 160.0f; // H / 2
-  static inline float DELTA_X = 0.0f;       // (W − 720) / 2, negative on narrow windows
+  static inline float& FACTOR = GameState::current().window.factor;           // min(W/480, H/320)
+  static inline float& FACTOR_X = GameState::current().window.factorX;        // W / 480
+  static inline float& HALF_WIDTH = GameState::current().window.halfWidth;    // W / 2
+  static inline float& HALF_HEIGHT = GameState::current().window.halfHeight;  // H / 2
+  // (W − 720) / 2, negative on narrow windows
+  static inline float& DELTA_X = GameState::current().window.deltaX;
   // The play band: level objects that leave it horizontally are removed.
-  static inline engine::Rect DEATH_ZOOM{0, 0, 0, 0};
+  static inline engine::Rect& DEATH_ZOOM = GameState::current().window.deathZoom;
 
   // The metrics one window size gives, as a value: the statics above are those of the real
   // window, `design()` those of the 480 × 320 design window itself.

@@ -18,10 +18,17 @@ build="${1:-build}"
 for lib in "$build/libzb_game_runtime.a" "$build/libzb_engine.a"; do
   [[ -f "$lib" ]] || { echo "list_statics: $lib is not built" >&2; exit 1; }
 done
-# Function-local constants the symbol table cannot tell from variables (built once, never written).
+# What the symbol table cannot tell from variables: function-local constants (built once, never
+# written) and references bound once to a field of the game state (the field is the state).
 constants=(
   "tickKey()::key"
   "ScreenMetrics::design()::designWindow"
+  "ScreenMetrics::FACTOR"
+  "ScreenMetrics::FACTOR_X"
+  "ScreenMetrics::HALF_WIDTH"
+  "ScreenMetrics::HALF_HEIGHT"
+  "ScreenMetrics::DELTA_X"
+  "ScreenMetrics::DEATH_ZOOM"
 )
 list() {
   for lib in "$build/libzb_game_runtime.a" "$build/libzb_engine.a"; do

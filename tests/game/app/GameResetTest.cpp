@@ -11,6 +11,7 @@
 #include "host/FBDelegate.h"
 #include "host/PayResult.h"
 #include "menus/MainLayer.h"
+#include "record/UserOptions.h"
 #include "shell/GameState.h"
 #include "shell/PageUtils.h"
 #include "shell/ParseUtils.h"
@@ -61,6 +62,10 @@ TEST(GameReset, TheWholeGameStateIsReplacedByAFreshOne) {
   ASSERT_TRUE(catalogue.isDictionary());
   engine::FrameCache::getInstance()->addSpriteFramesWithFile("CommonSheet.plist");
   ASSERT_NE(Player::getInstance(), nullptr);
+  ScreenMetrics::compute({800, 480});
+  UserOptions::setStage(5);
+  UserOptions::setContinueValue(12.5f, 40, 900);
+  UserOptions::setIsOnChallenge(true);
   state.level = {120, true, true, true, {3, 1.5f, true}};
   state.player.noDamage = true;
   state.menus = {true, true};
@@ -77,6 +82,11 @@ TEST(GameReset, TheWholeGameStateIsReplacedByAFreshOne) {
 
   EXPECT_EQ(&GameState::current(), &state);
   const GameState fresh;
+  EXPECT_EQ(ScreenMetrics::DEATH_ZOOM.size.width, 0.0f);
+  EXPECT_EQ(&ScreenMetrics::FACTOR_X, &state.window.factorX);
+  EXPECT_EQ(state.flow.stage, fresh.flow.stage);
+  EXPECT_FALSE(state.flow.continuePoint.has_value());
+  EXPECT_FALSE(state.flow.onChallenge);
   EXPECT_EQ(GameLayer::getScore(), 0);
   EXPECT_TRUE(state.level == fresh.level);
   EXPECT_FALSE(state.catalogue.loaded);

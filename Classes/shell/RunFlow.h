@@ -1,8 +1,8 @@
 // RunFlow: what the screens hand each other between runs, never saved: the level chosen to play
 // next, the continue point a lost run leaves, and whether the run is a challenge.
 //
-// A plain value with no statics: the record holds one (UserOptions::runFlow()) and a reset
-// assigns a fresh RunFlow{}, so whatever owns the game's state can hold it instead.
+// A plain value with no statics: the game state holds it (GameState::flow), the record's face
+// reaches it as UserOptions::runFlow(), and a reset assigns a fresh RunFlow{}.
 #pragma once
 
 #include <optional>
