@@ -91,7 +91,10 @@ log "zlib"
 d=$(src zlib)
 (cd "$d" && compile z "$d" -DHAVE_UNISTD_H -DHAVE_STDARG_H -- adler32.c compress.c crc32.c deflate.c \
   gzclose.c gzlib.c gzread.c gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c)
-cp "$d/zlib.h" "$d/zconf.h" "$stage/include/"
+cp "$d/zlib.h" "$stage/include/"
+# As zlib's configure would: everyone who includes zconf.h must see the z_off_t (off_t, 64 bits)
+# the library was built with above, or calls such as crc32_combine get the wrong signature.
+sed 's|^#ifdef HAVE_UNISTD_H .*|#if 1|' "$d/zconf.h" > "$stage/include/zconf.h"
 pc zlib 1.2.13 -lz
 
 log "libpng"
