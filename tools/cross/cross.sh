@@ -66,8 +66,9 @@ run_target() {
 # mid-save, a record started in a child against a held lock or an unreadable store, a lock held by
 # another process, a full disk, a read-only file, the address space a bad picture takes. Under
 # qemu-user a forked child, its signals and the address space are the emulator's, so they hang,
-# crash in the emulator or measure qemu; the native suite runs them.
-emulator_excluded='KeyValueStoreCrash.*:KeyValueStoreTrouble.*:RecordKill.*:RecordStartFailure.*:BadInput.PicturesThatClaimMoreThanTheyHoldCostNothing'
+# crash in the emulator or measure qemu; the native suite runs them. The banded PNG writer's test
+# starts threads, and this emulator spins forever in the guest's first thread start.
+emulator_excluded='KeyValueStoreCrash.*:KeyValueStoreTrouble.*:RecordKill.*:RecordStartFailure.*:BadInput.PicturesThatClaimMoreThanTheyHoldCostNothing:ImageSave.FastFileDecodesToTheSamePixelsAsTheSmallOne'
 
 logs=$dir/cross-logs
 rm -rf "$logs"
