@@ -263,15 +263,20 @@ int DesktopApp::runWindowed() {
         drawn = true;
         shot = writeScreenshot();
       }
-      if (drawn) window_->swap();
+      if (drawn) {
+        window_->swap();
+        ++framesSwapped_;
+      }
     }
+    // Sleep until the next step is due. Polling for it instead (events and the clock, over and
+    // over) cost an idle window a tenth of a core; a step woken a few microseconds late is
+    // still run in its turn, since the pacer keeps the time it owes.
     const double wait = pacer.timeUntilNextStep();
-    // Sleep in whole milliseconds, leaving the last one to the next poll so a step is not late.
-    if (wait > 0.002) window_->sleepMilliseconds(static_cast<unsigned>((wait - 0.001) * 1000));
+    if (wait > 0) window_->sleepSeconds(wait);
   }
   const double seconds = window_->now() - started;
-  engine::logDebug("DesktopApp", "%d frames in %.3f s: %.2f a second", framesRun_, seconds,
-                   seconds > 0 ? framesRun_ / seconds : 0.0);
+  engine::logDebug("DesktopApp", "%d frames in %.3f s: %.2f a second, %d of them drawn",
+                   framesRun_, seconds, seconds > 0 ? framesRun_ / seconds : 0.0, framesSwapped_);
   shutDown();
   return shot ? 0 : 1;
 }

@@ -77,6 +77,7 @@ class DesktopApp : private GameInput {
   bool gameShutDown_ = false;
   bool driverReleased_ = false;
   int framesRun_ = 0;
+  int framesSwapped_ = 0;  // of framesRun_, those the window drew and showed
   std::unique_ptr<ReplayRecorder> recorder_;  // --record
   std::unique_ptr<ReplayPlayer> replay_;      // --replay in the window
 };

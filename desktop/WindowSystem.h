@@ -37,7 +37,9 @@ class WindowSystem {
   virtual void swap() = 0;
   // A monotonic clock, in seconds.
   virtual double now() = 0;
-  virtual void sleepMilliseconds(unsigned milliseconds) = 0;
+  // Sleeps for `seconds` of that clock, to well under a millisecond (the loop sleeps until the
+  // next step is due instead of polling for it).
+  virtual void sleepSeconds(double seconds) = 0;
   // Closes the window and shuts SDL down; the renderer must be released first.
   virtual void close() = 0;
 };

@@ -1,8 +1,10 @@
 // The window module's side of WindowSystem: SDL2's window, events and clock, and SDL_mixer.
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "desktop/InputRouter.h"
 #include "desktop/SdlWindow.h"
@@ -60,7 +62,11 @@ class SdlWindowSystem : public WindowSystem {
            static_cast<double>(SDL_GetPerformanceFrequency());
   }
 
-  void sleepMilliseconds(unsigned milliseconds) override { SDL_Delay(milliseconds); }
+  // SDL_Delay sleeps whole milliseconds; the thread's own sleep keeps the nanoseconds, so the
+  // loop need not poll away the last millisecond before a step.
+  void sleepSeconds(double seconds) override {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  }
 
   void close() override {
     router_.reset();
