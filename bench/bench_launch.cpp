@@ -4,6 +4,10 @@
 //
 // set against its floor, a process that only makes the EGL context and one frame the launch
 // needs (bench/egl_floor.cpp), run alternately in the same loop (target: game ≤ 1.5 × floor).
+// Beside them runs the floor with one drawn quad (`egl_floor W H draw`): what the driver alone
+// charges for a first drawn picture (a shader program built, a first draw's code generated), so
+// `one_draw_per_floor` says how much of the game's ratio no game can avoid on this driver, and
+// `game_per_one_draw` what the game adds on top of it.
 // Each iteration spawns the real binary with a fresh data directory and waits for it. The run's
 // own account of where its time went (the debug line "headless run: EGL context .. ms, launch ..,
 // frames .., screenshot .., shut-down ..") is read from its stderr and reported as medians next
@@ -49,7 +53,7 @@ void HeadlessLaunchOneFrameAndScreenshot(benchmark::State& state) {
   const std::filesystem::path work = std::filesystem::temp_directory_path() / "zb-bench-launch";
   std::filesystem::create_directories(work);
   setenv("ZB_LOG", "1", 1);  // the run reports its phases on a debug line
-  std::vector<double> wall, floorWall;
+  std::vector<double> wall, floorWall, oneDrawWall;
   std::map<std::string, std::vector<double>> phases;
   int iteration = 0;
   for (auto _ : state) {
@@ -70,6 +74,8 @@ void HeadlessLaunchOneFrameAndScreenshot(benchmark::State& state) {
     // The floor, in the same loop so both see the same machine.
     const bench::ChildRun floor = bench::runChild({ZB_EGL_FLOOR_BINARY, "960", "640"});
     if (floor.status == 0) floorWall.push_back(floor.wallMs);
+    const bench::ChildRun oneDraw = bench::runChild({ZB_EGL_FLOOR_BINARY, "960", "640", "draw"});
+    if (oneDraw.status == 0) oneDrawWall.push_back(oneDraw.wallMs);
     state.ResumeTiming();
   }
   unsetenv("ZB_LOG");
@@ -86,6 +92,10 @@ void HeadlessLaunchOneFrameAndScreenshot(benchmark::State& state) {
   state.counters["process_start_and_exit_ms"] = std::max(0.0, game - accounted);
   state.counters["egl_floor_ms"] = floor;
   state.counters["game_per_floor"] = floor > 0 ? game / floor : 0;
+  const double oneDraw = bench::median(oneDrawWall);
+  state.counters["egl_one_draw_ms"] = oneDraw;
+  state.counters["one_draw_per_floor"] = floor > 0 ? oneDraw / floor : 0;
+  state.counters["game_per_one_draw"] = oneDraw > 0 ? game / oneDraw : 0;
 }
 BENCHMARK(HeadlessLaunchOneFrameAndScreenshot)
     ->Unit(benchmark::kMillisecond)

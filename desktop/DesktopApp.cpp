@@ -44,6 +44,16 @@ DesktopApp::~DesktopApp() { shutDown(); }
 namespace {
 // When run() began, so a headless run can say how long its set-up took.
 std::chrono::steady_clock::time_point gRunStarted;
+
+// The user's cache directory for the driver's program binaries (beside Mesa's own shader
+// cache); empty, and nothing kept, when there is no home to find it in.
+std::string programCacheDirectory() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  if (cache && *cache == '/') return std::string(cache) + "/zunbaro/programs";
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return std::string(home) + "/.cache/zunbaro/programs";
+  return {};
+}
 }  // namespace
 
 int DesktopApp::run() {
@@ -138,30 +148,27 @@ int DesktopApp::runHeadless() {
   phase("set-up");
   const int w = static_cast<int>(options_.windowSize.width);
   const int h = static_cast<int>(options_.windowSize.height);
-  // Starting the driver (EGL, the context, the framebuffer) takes about as long as the game's
-  // launch, and neither needs the other before the first frame: the context is made on a thread
-  // of its own while the launch runs here, then handed over. The phases say how long the launch
-  // took and how long the context was still waited for after it.
-  std::thread eglStart([this, w, h] {
-    renderer_ = engine::createHeadlessRenderer(w, h);
-    if (auto* headless = dynamic_cast<engine::HeadlessRenderer*>(renderer_.get()))
-      headless->releaseCurrent();
-  });
-  // Pictures are decoded when first drawn, not when loaded: the launch loads every sheet of the
-  // title and the menus, of which a headless run's first frames draw one or two, and the rest
-  // would only be decoded, held and thrown away again.
-  engine::TextureCache::getInstance()->setDecodesPixels(false);
-  const bool launched = startGame(options_.windowSize);
-  // A first launch writes the whole record; its sync is paid here, while the driver is still
-  // starting, and the run's shut-down has nothing left to sync unless the run saves again.
-  if (launched) engine::KeyValueStore::getInstance()->checkpoint();
-  phase("launch");
-  eglStart.join();
+  // The driver (EGL, the context, the framebuffer, the shaders: loaded as the binaries an
+  // earlier run kept, compiled and kept when there are none) starts first and the game
+  // launches after it, both on this thread. Overlapping the two on a second thread saved the
+  // launch's 5-9 ms, but a process that had run a second thread that early took some 9 ms
+  // longer to exit in most runs (the kernel's tear-down of its address space, on this machine
+  // at any load), so the one-thread order is the faster launch end to end.
+  renderer_ = engine::createHeadlessRenderer(w, h, programCacheDirectory());
   phase("EGL context");
   if (!renderer_) {
     std::fprintf(stderr, "zunbaro: no headless renderer (EGL with GL ES 2 is needed)\n");
     return 1;
   }
+  // Pictures are decoded when first drawn, not when loaded: the launch loads every sheet of the
+  // title and the menus, of which a headless run's first frames draw one or two, and the rest
+  // would only be decoded, held and thrown away again.
+  engine::TextureCache::getInstance()->setDecodesPixels(false);
+  const bool launched = startGame(options_.windowSize);
+  // A first launch writes the whole record; its sync is paid here rather than at the shut-down,
+  // which has nothing left to sync unless the run saves again (measured the faster of the two).
+  if (launched) engine::KeyValueStore::getInstance()->checkpoint();
+  phase("launch");
   Director::getInstance()->setRenderer(renderer_);
   if (!launched) {
     std::fprintf(stderr, "zunbaro: the game did not launch\n");

@@ -4,6 +4,6 @@
 
 namespace engine {
 
-std::shared_ptr<Renderer> createHeadlessRenderer(int, int) { return nullptr; }
+std::shared_ptr<Renderer> createHeadlessRenderer(int, int, const std::string&) { return nullptr; }
 
 }  // namespace engine

@@ -126,11 +126,6 @@ bool EglHeadless::makeCurrent() {
   return eglMakeCurrent(display_, surface, surface, context_) == EGL_TRUE;
 }
 
-void EglHeadless::release() {
-  if (context_ && eglGetCurrentContext() == context_)
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-}
-
 std::string EglHeadless::describe() const { return surfaceless_ ? "surfaceless" : "pbuffer"; }
 
 }  // namespace engine

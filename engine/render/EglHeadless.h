@@ -31,9 +31,6 @@ class EglHeadless {
   void destroy();
   bool isValid() const { return context_ != nullptr; }
   bool makeCurrent();
-  // Leaves the context current on no thread, so that another thread can make it current (one
-  // made on a helper thread and then used by the engine's).
-  void release();
   bool isSurfaceless() const { return surfaceless_; }
   // "surfaceless" or "pbuffer", for logs and test messages.
   std::string describe() const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/render/ProgramBinaryCache.h"
 
 namespace engine {
 namespace {
@@ -70,25 +71,20 @@ GLuint compile(GLenum type, const char* source) {
   return shader;
 }
 
-}  // namespace
-
-bool GlProgram::build(bool alphaTest) {
-  release();
-  alphaTest_ = alphaTest;
+// Compiles both shaders into `program` and links it; false with one log line on failure.
+bool compileAndLink(GLuint program, const char* fragmentSource) {
   GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource);
-  GLuint fragment =
-      compile(GL_FRAGMENT_SHADER, alphaTest ? kAlphaTestFragmentSource : kFragmentSource);
+  GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
   if (!vertex || !fragment) {
     if (vertex) glDeleteShader(vertex);
     if (fragment) glDeleteShader(fragment);
     return false;
   }
-  GLuint program = glCreateProgram();
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
-  glBindAttribLocation(program, kPositionSlot, "a_position");
-  glBindAttribLocation(program, kTexCoordSlot, "a_texCoord");
-  glBindAttribLocation(program, kColorSlot, "a_color");
+  glBindAttribLocation(program, GlProgram::kPositionSlot, "a_position");
+  glBindAttribLocation(program, GlProgram::kTexCoordSlot, "a_texCoord");
+  glBindAttribLocation(program, GlProgram::kColorSlot, "a_color");
   glLinkProgram(program);
   // The program keeps what it needs; the shader objects can go now.
   glDeleteShader(vertex);
@@ -97,8 +93,31 @@ bool GlProgram::build(bool alphaTest) {
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
     engine::logError("GlProgram", "program does not link: %s", infoLog(program, true).c_str());
-    glDeleteProgram(program);
     return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool GlProgram::build(bool alphaTest, const ProgramBinaryCache* cache) {
+  release();
+  alphaTest_ = alphaTest;
+  const char* fragmentSource = alphaTest ? kAlphaTestFragmentSource : kFragmentSource;
+  // A kept binary holds the linked program, attribute slots included.
+  const std::string sources = std::string(kVertexSource) + '\0' + fragmentSource;
+  GLuint program = glCreateProgram();
+  if (!cache || !cache->load(sources, program)) {
+    // A refused binary may have left the program in any state: start from a fresh one.
+    if (cache) {
+      glDeleteProgram(program);
+      program = glCreateProgram();
+    }
+    if (!compileAndLink(program, fragmentSource)) {
+      glDeleteProgram(program);
+      return false;
+    }
+    if (cache) cache->store(sources, program);
   }
   program_ = program;
   transformLocation_ = glGetUniformLocation(program, "u_transform");

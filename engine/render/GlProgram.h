@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class ProgramBinaryCache;
+
 class GlProgram {
  public:
   // Attribute slots shared by both variants, bound before linking.
@@ -18,8 +20,9 @@ class GlProgram {
   static constexpr uint32_t kTexCoordSlot = 1;
   static constexpr uint32_t kColorSlot = 2;
 
-  // Compiles and links; false with one log line (the driver's message) on failure.
-  bool build(bool alphaTest);
+  // Compiles and links, or loads the binary `cache` keeps of it (and keeps one when it had
+  // none); false with one log line (the driver's message) on failure.
+  bool build(bool alphaTest, const ProgramBinaryCache* cache = nullptr);
   // Deletes the program (needs the context current).
   void release();
   // Drops the handle without touching GL: the context that held it is gone.

@@ -97,7 +97,8 @@ void GlRenderer::setTarget(uint32_t framebuffer, int pixelWidth, int pixelHeight
 bool GlRenderer::ensureGpuObjects() {
   if (hasGpuObjects()) return true;
   if (buildFailed_) return false;
-  if (!programs_[0].build(false) || !programs_[1].build(true)) {
+  if (!programs_[0].build(false, programCache_.get()) ||
+      !programs_[1].build(true, programCache_.get())) {
     programs_[0].release();
     programs_[1].release();
     buildFailed_ = true;

@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/GlProgram.h"
@@ -23,6 +25,7 @@
 namespace engine {
 
 struct DrawCommand;
+class ProgramBinaryCache;
 
 class GlRenderer : public Renderer {
  public:
@@ -44,6 +47,10 @@ class GlRenderer : public Renderer {
   // Builds the shaders and buffers now rather than on the first frame (a launch that starts the
   // driver while it does other work). False when they cannot be built.
   bool prepare() { return ensureGpuObjects(); }
+  // From now on the shaders are loaded from (and kept in) this cache of program binaries.
+  void setProgramBinaryCache(std::shared_ptr<const ProgramBinaryCache> cache) {
+    programCache_ = std::move(cache);
+  }
   // Deletes every GL object while the context is still current.
   void releaseGpuObjects();
   bool hasGpuObjects() const { return programs_[0].isValid(); }
@@ -72,6 +79,7 @@ class GlRenderer : public Renderer {
   void resetStateCache();
 
   GlProgram programs_[2];  // plain, alpha test
+  std::shared_ptr<const ProgramBinaryCache> programCache_;  // none: always compiled
   GlTextureTable textures_;
   uint32_t vertexBuffer_ = 0, indexBuffer_ = 0;
   size_t vertexCapacity_ = 0, indexCapacity_ = 0;  // bytes allocated in each buffer

@@ -2,11 +2,13 @@
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
+#include <EGL/egl.h>
 
 #include <cstring>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/render/ProgramBinaryCache.h"
 
 namespace engine {
 namespace {
@@ -20,12 +22,28 @@ bool packedDepthStencilAvailable() {
 
 }  // namespace
 
-std::shared_ptr<Renderer> createHeadlessRenderer(int width, int height) {
+// Null when the driver keeps no program binaries (no OES_get_program_binary, or no format).
+std::shared_ptr<const ProgramBinaryCache> HeadlessRenderer::makeProgramCache() const {
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!extensions || !std::strstr(extensions, "GL_OES_get_program_binary")) return nullptr;
+  GLint formats = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS_OES, &formats);
+  auto get = reinterpret_cast<ProgramBinaryCache::GetBinary>(
+      eglGetProcAddress("glGetProgramBinaryOES"));
+  auto load = reinterpret_cast<ProgramBinaryCache::LoadBinary>(
+      eglGetProcAddress("glProgramBinaryOES"));
+  if (formats <= 0 || !get || !load) return nullptr;
+  return std::make_shared<ProgramBinaryCache>(programCacheDirectory_, get, load);
+}
+
+std::shared_ptr<Renderer> createHeadlessRenderer(int width, int height,
+                                                 const std::string& programCacheDirectory) {
   if (width <= 0 || height <= 0) {
     engine::logWarning("HeadlessRenderer", "bad size %dx%d", width, height);
     return nullptr;
   }
   auto renderer = std::make_shared<HeadlessRenderer>(width, height);
+  renderer->keepProgramBinariesIn(programCacheDirectory);
   if (!renderer->init()) return nullptr;
   return renderer;
 }
@@ -37,9 +55,10 @@ HeadlessRenderer::~HeadlessRenderer() {
 }
 
 bool HeadlessRenderer::init() {
-  // Each failure below has logged its one line already. The shaders are built here too: a
-  // launch may start the renderer on another thread while it loads the game.
+  // Each failure below has logged its one line already. The shaders are built here too, so a
+  // renderer that started is ready to draw and the driver's start is one phase of a launch.
   if (!egl_.create(route_) || !ensureFramebuffer()) return false;
+  if (!programCacheDirectory_.empty()) gl_.setProgramBinaryCache(makeProgramCache());
   gl_.prepare();  // without shaders the renderer draws nothing, as it would on its first frame
   return true;
 }

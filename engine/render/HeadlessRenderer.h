@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/render/EglHeadless.h"
 #include "engine/render/GlRenderer.h"
@@ -11,8 +13,11 @@
 
 namespace engine {
 
-// Null (with one log line) when EGL or GL ES 2 is not available on this machine.
-std::shared_ptr<Renderer> createHeadlessRenderer(int width, int height);
+// Null (with one log line) when EGL or GL ES 2 is not available on this machine. With a
+// directory, the shaders are kept there as program binaries (ProgramBinaryCache) and the next
+// launch loads them instead of compiling.
+std::shared_ptr<Renderer> createHeadlessRenderer(int width, int height,
+                                                 const std::string& programCacheDirectory = {});
 
 class HeadlessRenderer : public Renderer {
  public:
@@ -21,6 +26,8 @@ class HeadlessRenderer : public Renderer {
       : width_(width), height_(height), route_(route) {}
   ~HeadlessRenderer() override;
 
+  // Where init() keeps the shaders as program binaries, when the driver can give them.
+  void keepProgramBinariesIn(std::string directory) { programCacheDirectory_ = std::move(directory); }
   // Creates the context and the framebuffer; false with one log line when that fails.
   bool init();
 
@@ -34,9 +41,6 @@ class HeadlessRenderer : public Renderer {
   bool recreateContext();
   // Waits until the GPU has drawn everything submitted (benchmarks time whole frames).
   void finish();
-  // Leaves the context current on no thread: made on a helper thread, it is then drawn with on
-  // the engine's thread (each frame makes it current there).
-  void releaseCurrent() { egl_.release(); }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -46,9 +50,11 @@ class HeadlessRenderer : public Renderer {
  private:
   bool ensureFramebuffer();
   void forgetFramebuffer();
+  std::shared_ptr<const ProgramBinaryCache> makeProgramCache() const;
 
   int width_, height_;
   EglHeadless::Route route_;
+  std::string programCacheDirectory_;
   EglHeadless egl_;
   GlRenderer gl_;
   uint32_t framebuffer_ = 0;

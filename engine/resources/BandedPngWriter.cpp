@@ -5,67 +5,141 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <thread>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
+
+#include <pthread.h>
 
 #include "engine/resources/Image.h"
 
 namespace engine {
 namespace {
 
-// Bands of at least this many rows: a thread is worth starting for about 250 KB of pixels.
-constexpr int kMinBandRows = 64;
-constexpr int kMaxBands = 8;
+// Bands of at least this many rows: a thread is worth starting for about 120 KB of pixels. A
+// 960x640 frame in 8 bands took 3.4-3.9 ms, in 12 it takes 2.5-3.1 ms; more threads than that
+// gained nothing on a 15-core machine.
+constexpr int kMinBandRows = 32;
+constexpr int kMaxBands = 12;
+// What a band filters and deflates at a time.
+constexpr size_t kChunkBytes = 64 * 1024;
+// A band's own memory: its thread's stack, and zlib's state (about 270 KB at these settings).
+constexpr size_t kStackBytes = 256 * 1024;
+constexpr size_t kZlibBytes = 384 * 1024;
+constexpr size_t kPage = 4096;
+
+size_t roundUp(size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
+
+// zlib's allocations, taken in turn from a band's own memory and never given back one by one.
+struct Arena {
+  uint8_t* next = nullptr;
+  uint8_t* end = nullptr;
+};
+
+voidpf arenaAlloc(voidpf opaque, uInt items, uInt size) {
+  auto* arena = static_cast<Arena*>(opaque);
+  const size_t bytes = (size_t(items) * size + 15) / 16 * 16;
+  if (size_t(arena->end - arena->next) < bytes) return Z_NULL;
+  void* at = arena->next;
+  arena->next += bytes;
+  return at;
+}
+
+void arenaFree(voidpf, voidpf) {}
 
 struct Band {
   int firstRow = 0, rows = 0;
   bool last = false;
-  std::vector<uint8_t> deflated;
+  // The band's part of the memory the caller set aside: every buffer the band needs, so its
+  // thread makes no system call of its own but starting and ending. Mapping, unmapping or
+  // releasing memory (a thread's stack when the thread ends, a malloc arena trimmed) stops
+  // every thread of the process for a TLB flush, which on a virtual machine cost more than the
+  // compression itself.
+  uint8_t* stack = nullptr;
+  Arena zlib;
+  uint8_t* filtered = nullptr;
+  size_t filteredBytes = 0;
+  uint8_t* deflated = nullptr;
+  size_t deflatedSize = 0, deflatedCapacity = 0;
   uLong adler = 0;  // of the filtered rows
-  uLong crc = 0;    // of `deflated`
+  uLong crc = 0;    // of the deflated bytes
   bool ok = false;
 };
 
+size_t rowsPerChunk(size_t rowBytes) { return std::max<size_t>(1, kChunkBytes / (rowBytes + 1)); }
+
+// What a band of `rows` rows needs besides its stack, each part a whole number of pages.
+size_t bandBytes(size_t rowBytes, int rows) {
+  const size_t filtered = (rowBytes + 1) * std::min<size_t>(rowsPerChunk(rowBytes), size_t(rows));
+  // Raw deflate never grows data by more than zlib's bound; each flush adds a few bytes.
+  const size_t deflated = compressBound(uLong((rowBytes + 1) * size_t(rows))) + 64;
+  return kZlibBytes + roundUp(filtered) + roundUp(deflated);
+}
+
+void placeBand(Band& band, uint8_t* memory, size_t rowBytes) {
+  band.zlib.next = memory;
+  band.zlib.end = memory + kZlibBytes;
+  band.filtered = band.zlib.end;
+  band.filteredBytes =
+      (rowBytes + 1) * std::min<size_t>(rowsPerChunk(rowBytes), size_t(band.rows));
+  band.deflated = band.filtered + roundUp(band.filteredBytes);
+  band.deflatedCapacity = bandBytes(rowBytes, band.rows) - kZlibBytes - roundUp(band.filteredBytes);
+}
+
 // Straight-alpha rows, each with the Sub filter (a byte minus the same byte of the pixel to its
-// left), deflated as part of one stream.
+// left), deflated as part of one stream, a chunk of rows at a time.
 void encodeBand(const uint8_t* rgba, int width, Band& band) {
   const size_t rowBytes = size_t(width) * 4;
-  std::vector<uint8_t> straight(rowBytes);
-  std::vector<uint8_t> filtered((rowBytes + 1) * size_t(band.rows));
-  for (int r = 0; r < band.rows; ++r) {
-    std::memcpy(straight.data(), rgba + size_t(band.firstRow + r) * rowBytes, rowBytes);
-    Image::unpremultiply(straight.data(), size_t(width));
-    uint8_t* out = filtered.data() + size_t(r) * (rowBytes + 1);
-    out[0] = 1;  // Sub
-    for (size_t i = 0; i < rowBytes; ++i)
-      out[1 + i] = uint8_t(straight[i] - (i >= 4 ? straight[i - 4] : 0));
-  }
-  band.adler = adler32_z(adler32(0L, Z_NULL, 0), filtered.data(), filtered.size());
-
+  const int chunkRows = int(rowsPerChunk(rowBytes));
   z_stream z{};
+  z.zalloc = arenaAlloc;
+  z.zfree = arenaFree;
+  z.opaque = &band.zlib;
   // Raw deflate: the one zlib header and checksum of the stream are written around the bands.
   if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-  band.deflated.resize(deflateBound(&z, uLong(filtered.size())) + 64);
-  z.next_in = filtered.data();
-  z.avail_in = uInt(filtered.size());
-  const int flush = band.last ? Z_FINISH : Z_SYNC_FLUSH;
-  size_t written = 0;
+  z.next_out = band.deflated;
+  z.avail_out = uInt(band.deflatedCapacity);
+  uLong adler = adler32(0L, Z_NULL, 0);
   int status = Z_OK;
-  for (;;) {
-    z.next_out = band.deflated.data() + written;
-    z.avail_out = uInt(band.deflated.size() - written);
-    status = deflate(&z, flush);
-    written = band.deflated.size() - z.avail_out;
-    if (status == Z_STREAM_END || (status == Z_OK && z.avail_out > 0 && flush == Z_SYNC_FLUSH))
-      break;
-    if (status != Z_OK && status != Z_BUF_ERROR) break;
-    band.deflated.resize(band.deflated.size() * 2);
+  for (int first = 0; first < band.rows; first += chunkRows) {
+    const int rows = std::min(chunkRows, band.rows - first);
+    for (int r = 0; r < rows; ++r) {
+      uint8_t* line = band.filtered + size_t(r) * (rowBytes + 1);
+      uint8_t* straight = line + 1;
+      std::memcpy(straight, rgba + size_t(band.firstRow + first + r) * rowBytes, rowBytes);
+      Image::unpremultiply(straight, size_t(width));
+      // Sub, from the right so each byte still reads its unfiltered left neighbour.
+      for (size_t i = rowBytes; i-- > 4;) straight[i] = uint8_t(straight[i] - straight[i - 4]);
+      line[0] = 1;
+    }
+    const size_t size = (rowBytes + 1) * size_t(rows);
+    adler = adler32_z(adler, band.filtered, size);
+    const bool lastChunk = first + rows >= band.rows;
+    z.next_in = band.filtered;
+    z.avail_in = uInt(size);
+    // The output has room for the whole band, so one call takes each chunk.
+    status = deflate(&z, !lastChunk ? Z_NO_FLUSH : band.last ? Z_FINISH : Z_SYNC_FLUSH);
+    if (z.avail_in != 0 || (status != Z_OK && status != Z_STREAM_END)) break;
   }
+  const bool ended = band.last ? status == Z_STREAM_END : status == Z_OK;
+  band.ok = ended && z.avail_in == 0 && z.avail_out > 0;
+  band.deflatedSize = band.deflatedCapacity - z.avail_out;
   deflateEnd(&z);
-  band.ok = flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK;
-  band.deflated.resize(written);
-  band.crc = crc32_z(crc32(0L, Z_NULL, 0), band.deflated.data(), band.deflated.size());
+  band.adler = adler;
+  band.crc = crc32_z(crc32(0L, Z_NULL, 0), band.deflated, band.deflatedSize);
+}
+
+struct Job {
+  const uint8_t* rgba;
+  int width;
+  Band* band;
+};
+
+void* runJob(void* argument) {
+  const Job* job = static_cast<const Job*>(argument);
+  encodeBand(job->rgba, job->width, *job->band);
+  return nullptr;
 }
 
 void putBigEndian(uint8_t* out, uint32_t value) {
@@ -97,7 +171,7 @@ bool writeImageData(FILE* file, const std::vector<Band>& bands, size_t rowBytes)
   size_t size = sizeof zlibHeader + 4;
   for (const Band& band : bands) {
     adler = adler32_combine(adler, band.adler, z_off_t((rowBytes + 1) * size_t(band.rows)));
-    size += band.deflated.size();
+    size += band.deflatedSize;
   }
   uint8_t adlerBytes[4];
   putBigEndian(adlerBytes, uint32_t(adler));
@@ -107,7 +181,7 @@ bool writeImageData(FILE* file, const std::vector<Band>& bands, size_t rowBytes)
   std::memcpy(header + 4, "IDAT", 4);
   uLong crc = crc32(0L, header + 4, 4);
   crc = crc32(crc, zlibHeader, sizeof zlibHeader);
-  for (const Band& band : bands) crc = crc32_combine(crc, band.crc, z_off_t(band.deflated.size()));
+  for (const Band& band : bands) crc = crc32_combine(crc, band.crc, z_off_t(band.deflatedSize));
   crc = crc32(crc, adlerBytes, 4);
   uint8_t trailer[4];
   putBigEndian(trailer, uint32_t(crc));
@@ -115,8 +189,7 @@ bool writeImageData(FILE* file, const std::vector<Band>& bands, size_t rowBytes)
   bool ok = std::fwrite(header, 1, 8, file) == 8 &&
             std::fwrite(zlibHeader, 1, sizeof zlibHeader, file) == sizeof zlibHeader;
   for (const Band& band : bands)
-    ok = ok && std::fwrite(band.deflated.data(), 1, band.deflated.size(), file) ==
-                   band.deflated.size();
+    ok = ok && std::fwrite(band.deflated, 1, band.deflatedSize, file) == band.deflatedSize;
   return ok && std::fwrite(adlerBytes, 1, 4, file) == 4 && std::fwrite(trailer, 1, 4, file) == 4;
 }
 
@@ -135,16 +208,39 @@ bool writeBandedPng(const std::string& path, const uint8_t* premultipliedRgba, i
     bands[size_t(b)].rows = int(int64_t(height) * (b + 1) / count) - bands[size_t(b)].firstRow;
     bands[size_t(b)].last = b + 1 == count;
   }
-  std::vector<std::thread> helpers;
-  for (size_t b = 1; b < bands.size(); ++b) {
-    try {
-      helpers.emplace_back(encodeBand, premultipliedRgba, width, std::ref(bands[b]));
-    } catch (const std::system_error&) {
-      encodeBand(premultipliedRgba, width, bands[b]);  // no thread to be had: this one does it
-    }
+  // One block for every band's memory (helpers' stacks first), touched only by the bands.
+  const size_t rowBytes = size_t(width) * 4;
+  size_t total = kStackBytes * size_t(count - 1);
+  for (const Band& band : bands) total += bandBytes(rowBytes, band.rows);
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[total + kPage]);
+  if (!block) {
+    error = "out of memory";
+    return false;
   }
-  encodeBand(premultipliedRgba, width, bands[0]);
-  for (std::thread& helper : helpers) helper.join();
+  uint8_t* at = reinterpret_cast<uint8_t*>(roundUp(reinterpret_cast<uintptr_t>(block.get())));
+  for (size_t b = 1; b < bands.size(); ++b, at += kStackBytes) bands[b].stack = at;
+  for (Band& band : bands) {
+    placeBand(band, at, rowBytes);
+    at += bandBytes(rowBytes, band.rows);
+  }
+
+  std::vector<Job> jobs(bands.size());
+  std::vector<pthread_t> helpers;
+  for (size_t b = 0; b < bands.size(); ++b) jobs[b] = Job{premultipliedRgba, width, &bands[b]};
+  for (size_t b = 1; b < bands.size(); ++b) {
+    pthread_attr_t attributes;
+    pthread_t helper;
+    bool started = pthread_attr_init(&attributes) == 0;
+    if (started) {
+      started = pthread_attr_setstack(&attributes, bands[b].stack, kStackBytes) == 0 &&
+                pthread_create(&helper, &attributes, runJob, &jobs[b]) == 0;
+      pthread_attr_destroy(&attributes);
+    }
+    if (started) helpers.push_back(helper);
+    else runJob(&jobs[b]);  // no thread to be had: this one does it
+  }
+  runJob(&jobs[0]);
+  for (pthread_t helper : helpers) pthread_join(helper, nullptr);
   for (const Band& band : bands) {
     if (!band.ok) {
       error = "compression failed";
