@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -148,27 +149,39 @@ int DesktopApp::runHeadless() {
   phase("set-up");
   const int w = static_cast<int>(options_.windowSize.width);
   const int h = static_cast<int>(options_.windowSize.height);
-  // The driver (EGL, the context, the framebuffer, the shaders: loaded as the binaries an
-  // earlier run kept, compiled and kept when there are none) starts first and the game
-  // launches after it, both on this thread. Overlapping the two on a second thread saved the
-  // launch's 5-9 ms, but a process that had run a second thread that early took some 9 ms
-  // longer to exit in most runs (the kernel's tear-down of its address space, on this machine
-  // at any load), so the one-thread order is the faster launch end to end.
-  renderer_ = engine::createHeadlessRenderer(w, h, programCacheDirectory());
+  // The driver starts here (EGL and the context, then the framebuffer and the shaders: loaded
+  // as the binaries an earlier run kept, compiled and kept when there are none), and the game
+  // launches on a thread started once the context exists, beside the rest. A second thread
+  // already running while EGL starts (the launch beside it, or the driver on a thread beside
+  // the launch) made the process's exit some 9 ms slower in most runs on this machine, at any
+  // load: the kernel's tear-down of the address space. One started after it does not.
+  bool launched = false;
+  const auto launchGame = [this, &launched] {
+    // Pictures are decoded when first drawn, not when loaded: the launch loads every sheet of
+    // the title and the menus, of which a headless run's first frames draw one or two, and the
+    // rest would only be decoded, held and thrown away again.
+    engine::TextureCache::getInstance()->setDecodesPixels(false);
+    launched = startGame(options_.windowSize);
+    // A first launch writes the whole record; its sync is paid here, beside the driver, and
+    // the run's shut-down has nothing left to sync unless the run saves again.
+    if (launched) engine::KeyValueStore::getInstance()->checkpoint();
+  };
+  std::thread launch;
+  const auto startLaunch = [&] {
+    try {
+      launch = std::thread(launchGame);
+    } catch (const std::system_error&) {
+      launchGame();  // no thread to be had: the launch runs here
+    }
+  };
+  renderer_ = engine::createHeadlessRenderer(w, h, programCacheDirectory(), startLaunch);
   phase("EGL context");
+  if (launch.joinable()) launch.join();
+  phase("launch");
   if (!renderer_) {
     std::fprintf(stderr, "zunbaro: no headless renderer (EGL with GL ES 2 is needed)\n");
     return 1;
   }
-  // Pictures are decoded when first drawn, not when loaded: the launch loads every sheet of the
-  // title and the menus, of which a headless run's first frames draw one or two, and the rest
-  // would only be decoded, held and thrown away again.
-  engine::TextureCache::getInstance()->setDecodesPixels(false);
-  const bool launched = startGame(options_.windowSize);
-  // A first launch writes the whole record; its sync is paid here rather than at the shut-down,
-  // which has nothing left to sync unless the run saves again (measured the faster of the two).
-  if (launched) engine::KeyValueStore::getInstance()->checkpoint();
-  phase("launch");
   Director::getInstance()->setRenderer(renderer_);
   if (!launched) {
     std::fprintf(stderr, "zunbaro: the game did not launch\n");

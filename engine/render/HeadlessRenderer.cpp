@@ -37,14 +37,15 @@ std::shared_ptr<const ProgramBinaryCache> HeadlessRenderer::makeProgramCache() c
 }
 
 std::shared_ptr<Renderer> createHeadlessRenderer(int width, int height,
-                                                 const std::string& programCacheDirectory) {
+                                                 const std::string& programCacheDirectory,
+                                                 const std::function<void()>& contextMade) {
   if (width <= 0 || height <= 0) {
     engine::logWarning("HeadlessRenderer", "bad size %dx%d", width, height);
     return nullptr;
   }
   auto renderer = std::make_shared<HeadlessRenderer>(width, height);
   renderer->keepProgramBinariesIn(programCacheDirectory);
-  if (!renderer->init()) return nullptr;
+  if (!renderer->init(contextMade)) return nullptr;
   return renderer;
 }
 
@@ -54,10 +55,12 @@ HeadlessRenderer::~HeadlessRenderer() {
   egl_.destroy();
 }
 
-bool HeadlessRenderer::init() {
+bool HeadlessRenderer::init(const std::function<void()>& contextMade) {
   // Each failure below has logged its one line already. The shaders are built here too, so a
   // renderer that started is ready to draw and the driver's start is one phase of a launch.
-  if (!egl_.create(route_) || !ensureFramebuffer()) return false;
+  if (!egl_.create(route_)) return false;
+  if (contextMade) contextMade();
+  if (!ensureFramebuffer()) return false;
   if (!programCacheDirectory_.empty()) gl_.setProgramBinaryCache(makeProgramCache());
   gl_.prepare();  // without shaders the renderer draws nothing, as it would on its first frame
   return true;

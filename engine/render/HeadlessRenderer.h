@@ -3,6 +3,7 @@
 // default display). Tests, tools and CI use it to turn frames into PNGs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,9 +16,12 @@ namespace engine {
 
 // Null (with one log line) when EGL or GL ES 2 is not available on this machine. With a
 // directory, the shaders are kept there as program binaries (ProgramBinaryCache) and the next
-// launch loads them instead of compiling.
+// launch loads them instead of compiling. `contextMade`, when given, is called once the context
+// exists, before the framebuffer and the shaders are made: work that needs no GL can start
+// there, beside the rest of the driver's start.
 std::shared_ptr<Renderer> createHeadlessRenderer(int width, int height,
-                                                 const std::string& programCacheDirectory = {});
+                                                 const std::string& programCacheDirectory = {},
+                                                 const std::function<void()>& contextMade = {});
 
 class HeadlessRenderer : public Renderer {
  public:
@@ -28,8 +32,9 @@ class HeadlessRenderer : public Renderer {
 
   // Where init() keeps the shaders as program binaries, when the driver can give them.
   void keepProgramBinariesIn(std::string directory) { programCacheDirectory_ = std::move(directory); }
-  // Creates the context and the framebuffer; false with one log line when that fails.
-  bool init();
+  // Creates the context, the framebuffer and the shaders (calling `contextMade` in between);
+  // false with one log line when that fails.
+  bool init(const std::function<void()>& contextMade = {});
 
   void render(const RenderQueue& queue, const Size& viewSize, const Color4F& clear) override;
   RenderStats lastFrameStats() const override { return gl_.lastFrameStats(); }
