@@ -4,6 +4,9 @@
 
 namespace engine {
 
-std::shared_ptr<Renderer> createHeadlessRenderer(int, int, const std::string&) { return nullptr; }
+std::shared_ptr<Renderer> createHeadlessRenderer(int, int, const std::string&,
+                                                 const std::function<void()>&) {
+  return nullptr;
+}
 
 }  // namespace engine
