@@ -62,16 +62,6 @@ GLenum toGl(StencilOp op) {
   return GL_KEEP;
 }
 
-bool hasGlExtension(const char* name) {
-  const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (!list) return false;
-  const size_t length = std::strlen(name);
-  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
-    if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
-  }
-  return false;
-}
-
 // Grows a streamed buffer by doubling so that the orphaning glBufferData keeps asking for the
 // same size frame after frame.
 void streamBuffer(GLenum target, size_t& capacity, const void* data, size_t bytes) {
@@ -85,6 +75,16 @@ void streamBuffer(GLenum target, size_t& capacity, const void* data, size_t byte
 }
 
 }  // namespace
+
+bool hasGlExtension(const char* name) {
+  const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!list) return false;
+  const size_t length = std::strlen(name);
+  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
+    if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
+  }
+  return false;
+}
 
 GlRenderer::~GlRenderer() { onContextLost(); }
 

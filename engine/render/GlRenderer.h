@@ -27,6 +27,9 @@ namespace engine {
 struct DrawCommand;
 class ProgramBinaryCache;
 
+// Whether the current context's GL_EXTENSIONS names this extension (a whole word of it).
+bool hasGlExtension(const char* name);
+
 class GlRenderer : public Renderer {
  public:
   GlRenderer() = default;

@@ -24,8 +24,7 @@ bool packedDepthStencilAvailable() {
 
 // Null when the driver keeps no program binaries (no OES_get_program_binary, or no format).
 std::shared_ptr<const ProgramBinaryCache> HeadlessRenderer::makeProgramCache() const {
-  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (!extensions || !std::strstr(extensions, "GL_OES_get_program_binary")) return nullptr;
+  if (!hasGlExtension("GL_OES_get_program_binary")) return nullptr;
   GLint formats = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS_OES, &formats);
   auto get = reinterpret_cast<ProgramBinaryCache::GetBinary>(

@@ -36,9 +36,8 @@ class ProgramBinaryCache {
   // Keeps the binary of `program`, linked from these sources, for later launches.
   void store(const std::string& sources, GLuint program) const;
 
-  std::string pathFor(const std::string& sources) const;
-
  private:
+  std::string pathFor(const std::string& sources) const;
   std::string directory_;
   GetBinary get_;
   LoadBinary load_;

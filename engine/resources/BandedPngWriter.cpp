@@ -59,7 +59,6 @@ struct Band {
   uint8_t* stack = nullptr;
   Arena zlib;
   uint8_t* filtered = nullptr;
-  size_t filteredBytes = 0;
   uint8_t* deflated = nullptr;
   size_t deflatedSize = 0, deflatedCapacity = 0;
   uLong adler = 0;  // of the filtered rows
@@ -69,22 +68,27 @@ struct Band {
 
 size_t rowsPerChunk(size_t rowBytes) { return std::max<size_t>(1, kChunkBytes / (rowBytes + 1)); }
 
+// A band's buffers: one chunk of filtered rows, and room for all its deflated bytes (raw
+// deflate never grows data by more than zlib's bound; each flush adds a few bytes).
+size_t filteredBytes(size_t rowBytes, int rows) {
+  return (rowBytes + 1) * std::min<size_t>(rowsPerChunk(rowBytes), size_t(rows));
+}
+size_t deflatedBytes(size_t rowBytes, int rows) {
+  return compressBound(uLong((rowBytes + 1) * size_t(rows))) + 64;
+}
+
 // What a band of `rows` rows needs besides its stack, each part a whole number of pages.
 size_t bandBytes(size_t rowBytes, int rows) {
-  const size_t filtered = (rowBytes + 1) * std::min<size_t>(rowsPerChunk(rowBytes), size_t(rows));
-  // Raw deflate never grows data by more than zlib's bound; each flush adds a few bytes.
-  const size_t deflated = compressBound(uLong((rowBytes + 1) * size_t(rows))) + 64;
-  return kZlibBytes + roundUp(filtered) + roundUp(deflated);
+  return kZlibBytes + roundUp(filteredBytes(rowBytes, rows)) +
+         roundUp(deflatedBytes(rowBytes, rows));
 }
 
 void placeBand(Band& band, uint8_t* memory, size_t rowBytes) {
   band.zlib.next = memory;
   band.zlib.end = memory + kZlibBytes;
   band.filtered = band.zlib.end;
-  band.filteredBytes =
-      (rowBytes + 1) * std::min<size_t>(rowsPerChunk(rowBytes), size_t(band.rows));
-  band.deflated = band.filtered + roundUp(band.filteredBytes);
-  band.deflatedCapacity = bandBytes(rowBytes, band.rows) - kZlibBytes - roundUp(band.filteredBytes);
+  band.deflated = band.filtered + roundUp(filteredBytes(rowBytes, band.rows));
+  band.deflatedCapacity = deflatedBytes(rowBytes, band.rows);
 }
 
 // Straight-alpha rows, each with the Sub filter (a byte minus the same byte of the pixel to its
